@@ -1,0 +1,51 @@
+// Everything that differs between Linux and Windows, and nothing else.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+#ifdef _WIN32
+inline constexpr char directory_separator = '\\';
+#else
+inline constexpr char directory_separator = '/';
+#endif
+
+// The working directory as the system reports it; empty if it cannot be read.
+std::string working_directory();
+
+// True only for an existing regular file; a directory does not count.
+bool is_regular_file(const std::string& path);
+
+// The program's arguments after its own name, split by the rules of the
+// platform (on Windows from the raw command line, see split_command_line).
+std::vector<std::string> arguments(int argc, char** argv);
+
+// Splits a raw command line: the first word (the program) is dropped.
+std::vector<std::string> split_command_line(std::string_view raw);
+
+void sleep_ms(unsigned milliseconds);
+
+struct TimeOfDay {
+    int hour = 0, minute = 0, second = 0;
+};
+TimeOfDay local_time_of_day();
+
+// The trace file: created for writing while other processes may read it but
+// not write it. Creation fails, without touching the file, while another
+// process holds it.
+struct TraceFile {
+    std::intptr_t handle = -1;
+};
+bool trace_file_create(const std::string& path, TraceFile& file);
+bool trace_file_write(TraceFile& file, const char* data, std::size_t size);
+bool trace_file_close(TraceFile& file);
+
+// Writes the whole buffer to standard output; false on an I/O error.
+bool write_stdout(const char* data, std::size_t size);
+
+}  // namespace platform

@@ -1,0 +1,92 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <ctime>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+std::string working_directory() {
+    char buffer[PATH_MAX];
+    return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
+}
+
+bool is_regular_file(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::vector<std::string> arguments(int argc, char** argv) {
+    // The shell has split the line already. An empty argument ("") is skipped
+    // and does not shift the later ones, as where the program splits the line
+    // itself.
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        if (argv[i][0] != '\0') args.emplace_back(argv[i]);
+    return args;
+}
+
+void sleep_ms(unsigned milliseconds) {
+    struct timespec ts {
+        static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L
+    };
+    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+    }
+}
+
+TimeOfDay local_time_of_day() {
+    const time_t now = time(nullptr);
+    struct tm parts {};
+    if (!localtime_r(&now, &parts)) return {};
+    return {parts.tm_hour, parts.tm_min, parts.tm_sec};
+}
+
+bool trace_file_create(const std::string& path, TraceFile& file) {
+    // Open without truncating: the file is emptied only once the lock is held,
+    // so a run that loses the race leaves the winner's lines alone.
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 || ftruncate(fd, 0) != 0) {
+        close(fd);
+        return false;
+    }
+    file.handle = fd;
+    return true;
+}
+
+namespace {
+
+bool write_all(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool trace_file_write(TraceFile& file, const char* data, std::size_t size) {
+    return file.handle >= 0 && write_all(static_cast<int>(file.handle), data, size);
+}
+
+bool trace_file_close(TraceFile& file) {
+    if (file.handle < 0) return true;
+    const int rc = close(static_cast<int>(file.handle));
+    file.handle = -1;
+    return rc == 0;
+}
+
+bool write_stdout(const char* data, std::size_t size) { return write_all(STDOUT_FILENO, data, size); }
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+// The Snap7 client calls this program makes, as the Snap7 library exports them.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+
+#if defined(_WIN32)
+#define BRIMTOQUEL_S7API __stdcall
+#else
+#define BRIMTOQUEL_S7API
+#endif
+
+using S7Object = std::uintptr_t;
+
+#pragma pack(push, 1)
+struct TS7DataItem {
+    int Area;
+    int WordLen;
+    int Result;
+    int DBNumber;
+    int Start;
+    int Amount;
+    void* pdata;
+};
+#pragma pack(pop)
+
+inline constexpr int S7AreaPE = 0x81;
+inline constexpr int S7AreaPA = 0x82;
+inline constexpr int S7AreaMK = 0x83;
+inline constexpr int S7AreaDB = 0x84;
+inline constexpr int S7AreaCT = 0x1C;
+inline constexpr int S7AreaTM = 0x1D;
+inline constexpr int S7WLByte = 0x02;
+inline constexpr int S7WLCounter = 0x1C;
+inline constexpr int S7WLTimer = 0x1D;
+
+extern "C" {
+S7Object BRIMTOQUEL_S7API Cli_Create();
+void BRIMTOQUEL_S7API Cli_Destroy(S7Object& Client);
+int BRIMTOQUEL_S7API Cli_SetConnectionType(S7Object Client, std::uint16_t ConnectionType);
+int BRIMTOQUEL_S7API Cli_ConnectTo(S7Object Client, const char* Address, int Rack, int Slot);
+int BRIMTOQUEL_S7API Cli_GetConnected(S7Object Client, int& Connected);
+int BRIMTOQUEL_S7API Cli_SetConnectionParams(S7Object Client, const char* Address,
+                                             std::uint16_t LocalTSAP, std::uint16_t RemoteTSAP);
+int BRIMTOQUEL_S7API Cli_Connect(S7Object Client);
+int BRIMTOQUEL_S7API Cli_GetPduLength(S7Object Client, int& Requested, int& Negotiated);
+int BRIMTOQUEL_S7API Cli_GetPlcDateTime(S7Object Client, tm& DateTime);
+int BRIMTOQUEL_S7API Cli_ReadMultiVars(S7Object Client, TS7DataItem* Item, int ItemsCount);
+int BRIMTOQUEL_S7API Cli_ErrorText(int Error, char* Text, int TextLen);
+int BRIMTOQUEL_S7API Cli_Disconnect(S7Object Client);
+}

@@ -1,0 +1,25 @@
+// The optional trace log: timestamped lines in one file per base directory.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+
+struct RunState;
+
+// Creates the trace file; on success the trace is on. False when the file
+// cannot be created or another run holds it.
+bool open_trace_log(RunState& run, const std::string& path);
+
+// One line, when the trace is on; nothing otherwise.
+void trace(RunState& run, std::string_view message);
+
+// Writes out what is buffered and closes the file. Throws IoFailure.
+void close_trace_log(RunState& run);
+
+// Writes out what is buffered, leaving the file open. Throws IoFailure.
+void flush_trace_log(RunState& run);
+
+// "hh:mm:ss " + message + CR LF.
+std::string trace_line(platform::TimeOfDay time, std::string_view message);

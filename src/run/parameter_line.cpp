@@ -1,0 +1,78 @@
+#include "run/parameter_line.h"
+
+#include "run/run_state.h"
+#include "text/text.h"
+
+using text::copy;
+using text::position_of;
+using text::tail99;
+
+namespace {
+
+constexpr std::int32_t max_word_count = 32;
+
+// The text after the first occurrence of keyword in s (up to 99 characters).
+std::string after(std::string_view keyword, std::string_view s) {
+    return tail99(s, position_of(keyword, s) + static_cast<std::int64_t>(keyword.size()));
+}
+
+// s cut before the first occurrence of stop (whole s when stop is absent).
+std::string before(std::string_view stop, std::string_view s) {
+    const std::string t = std::string(s) + std::string(stop);
+    return copy(t, 1, position_of(stop, t) - 1);
+}
+
+}  // namespace
+
+std::string join_parameter_line(const std::vector<std::string>& arguments) {
+    std::string line;
+    for (std::size_t i = 0; i < arguments.size() && i < parameter_arguments; ++i)
+        if (!arguments[i].empty()) line = text::trimmed(line + " " + arguments[i]);
+    return line;
+}
+
+void interpret_parameter_line(RunState& run) {
+    const std::string& line = run.parameter_line;
+
+    run.area_prefix = "* xxx";
+    if (position_of("Input", line)) run.area_prefix = "* EW";
+    if (position_of("Output", line)) run.area_prefix = "* AW";
+    if (position_of("Merker", line)) run.area_prefix = "* MW";
+    if (position_of("DBase=", line)) run.area_prefix = "* DW";
+
+    run.data_block = 0;
+    if (position_of("DBase=", line)) run.data_block = text::parse_integer(before(",", after("DBase=", line)));
+
+    run.selection_token = before(" ", tail99(line, position_of(" ", line) + 1)) + " ";
+    const std::string& token = run.selection_token;
+
+    if (position_of(",Strt=", token)) run.start_address = text::parse_integer(before(",", after(",Strt=", token)));
+    if (position_of(",No=", token))
+        run.word_count = text::parse_integer(before(",", text::trimmed(after(",No=", token))));
+
+    if (position_of(",Group=", token) && position_of("OverView", line)) {
+        run.word_count = 1;
+        run.start_address = text::parse_integer(before(" ", after(",Group=", token)));
+        run.area_prefix = "* xB";
+        run.overview = true;
+    }
+
+    if (run.word_count > max_word_count) run.word_count = max_word_count;
+}
+
+std::string display_form(std::string_view parameter_line, std::string_view profile_label) {
+    std::string t(parameter_line);
+    if (const int at = position_of(" #", t)) t = copy(t, 1, at - 1);
+    if (const int at = position_of(" (", t)) t = copy(t, 1, at - 1);
+    if (text::begins_with(t, "(Par")) t.clear();
+    if (text::begins_with(t, "Profiler.Prf")) t = std::string(profile_label) + tail99(t, 13);
+    return t;
+}
+
+std::string area_token(std::string_view parameter_line) {
+    const std::string t = tail99(parameter_line, position_of(" ", parameter_line) + 1);
+    const int comma = position_of(",", t);
+    std::string token = comma ? copy(t, 1, comma - 1) : std::string();
+    if (token == "Merkers") token = "Merker";
+    return token;
+}

@@ -1,0 +1,40 @@
+// Byte-string primitives shared by every module. Positions are 1-based, as in
+// the profile and parameter-line rules that use them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace text {
+
+// 1-based position of the first occurrence of x in s; 0 when x does not occur
+// or either text is empty.
+int position_of(std::string_view x, std::string_view s);
+
+// Up to n characters of s from position p; p below 1 counts as 1; empty when p
+// lies beyond the end or n is negative.
+std::string copy(std::string_view s, std::int64_t p, std::int64_t n);
+
+// Tail of up to 99 characters from position p.
+std::string tail99(std::string_view s, std::int64_t p);
+
+// Every character of code 32 or less removed at both ends.
+std::string trimmed(std::string_view s);
+
+bool begins_with(std::string_view s, std::string_view prefix);
+
+// Integer parse: leading blanks, optional sign, decimal digits or hexadecimal
+// digits after "$", "x", "X", "0x" or "0X". Throws ParseFailure on anything
+// else, including an empty text and trailing blanks.
+std::int32_t parse_integer(std::string_view s);
+
+// Same rules, without throwing.
+bool try_parse_integer(std::string_view s, std::int32_t& value);
+
+std::string decimal_text(std::int64_t v);
+
+// A byte as two upper-case hexadecimal digits.
+std::string hex_pair(std::uint8_t b);
+
+}  // namespace text
