@@ -1,0 +1,204 @@
+#include "plc/connection.h"
+
+#include <gtest/gtest.h>
+
+#include "report/trace_log.h"
+#include "run/run_state.h"
+#include "support/fake_snap7.h"
+#include "support/temp_dir.h"
+#include "support/trace_capture.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class Connection : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fake::reset();
+        ASSERT_TRUE(open_trace_log(run, dir.file("Profiler.Trc")));
+        run.connection_address = "192.0.2.10";
+        run.rack = 0;
+        run.slot = 2;
+        run.client.create();
+    }
+    Lines traced() {
+        close_trace_log(run);
+        return trace_messages(dir.read("Profiler.Trc"));
+    }
+    int count_calls(const std::string& prefix) const {
+        int n = 0;
+        for (const auto& call : fake::record().calls) n += call.rfind(prefix, 0) == 0;
+        return n;
+    }
+
+    TempDir dir;
+    RunState run;
+};
+
+TEST_F(Connection, S7ConnectsAtFirstAttemptAndTracesPduSizes) {
+    run.connection_type = 2;
+    EXPECT_TRUE(connect(run));
+    EXPECT_EQ(traced(), (Lines{"SPS Connection-Type: OP", "SPS Unit Connection: OK",
+                               "SPS Connected: 192.0.2.10 Rack=0, Slot=2", "PDU Requested = 480",
+                               "PDU Negotiated = 240"}));
+    EXPECT_EQ(fake::record().calls[1], "Cli_SetConnectionType 2");
+    EXPECT_EQ(fake::record().calls[2], "Cli_ConnectTo 192.0.2.10 0 2");
+    EXPECT_EQ(run.document, "");
+    EXPECT_FALSE(run.error);
+}
+
+struct RetryCase {
+    const char* what;
+    std::vector<int> connect_to_results;
+    int get_connected_result;
+    int connected_flag;
+    int error_text_result;
+    bool connected;
+    const char* document;  // XML flavour error lines, empty when connected
+    Lines trace_tail;      // trace from the retry line on
+};
+
+class S7Retry : public Connection, public ::testing::WithParamInterface<RetryCase> {};
+
+TEST_P(S7Retry, RetriesOnceAndReportsTheSecondResult) {
+    const RetryCase& c = GetParam();
+    fake::script().connect_to_results = c.connect_to_results;
+    fake::script().get_connected_result = c.get_connected_result;
+    fake::script().connected_flag = c.connected_flag;
+    fake::script().error_text_result = c.error_text_result;
+    fake::script().error_text = " TCP : Connection refused";
+    run.connection_type = 1;
+
+    EXPECT_EQ(connect(run), c.connected);
+    EXPECT_EQ(count_calls("Cli_ConnectTo"), 2);
+    EXPECT_EQ(run.document, c.document);
+    EXPECT_EQ(run.error, !c.connected);
+    const Lines lines = traced();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "SPS Connection-Type: PG");
+    EXPECT_EQ(Lines(lines.begin() + 1, lines.end()), c.trace_tail);
+}
+
+const Lines connected_tail{"SPS Connection failed - Retry", "SPS Unit Connection: OK",
+                           "SPS Connected: 192.0.2.10 Rack=0, Slot=2", "PDU Requested = 480",
+                           "PDU Negotiated = 240"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, S7Retry,
+    ::testing::Values(
+        RetryCase{"refused twice", {0x0002000D, 0x0002000D}, 0, 1, 0, false,
+                  "<Error>1</Error>\r\n<Text>Unit Connection: SPS TCP : Connection refused</Text>\r\n\r\n",
+                  {"SPS Connection failed - Retry", "SPS Unit Connection --> SPS TCP : Connection refused"}},
+        RetryCase{"second attempt connects", {0x0002000D, 0}, 0, 1, 0, true, "", connected_tail},
+        RetryCase{"connect returns 0 but flag says not connected", {0, 0}, 0, 0, 0, true, "", connected_tail},
+        RetryCase{"connected test itself fails", {0, 0}, -1, 1, 0, true, "", connected_tail},
+        RetryCase{"negative result", {-5, -2}, 0, 1, 0, false,
+                  "<Error>1</Error>\r\n<Text>Unit Connection: SPS Library Error (-1)</Text>\r\n\r\n",
+                  {"SPS Connection failed - Retry", "SPS Unit Connection --> SPS Library Error (-1)"}},
+        RetryCase{"error text unavailable", {7, 7}, 0, 1, 1, false,
+                  "<Error>1</Error>\r\n<Text>Unit Connection: SPS LIB : Error getting text</Text>\r\n\r\n",
+                  {"SPS Connection failed - Retry", "SPS Unit Connection --> SPS LIB : Error getting text"}}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& ch : name)
+            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
+
+TEST_F(Connection, UnknownConnectionTypeIsPassedOnAndTracedAsNumber) {
+    run.connection_type = 0;
+    EXPECT_TRUE(connect(run));
+    EXPECT_EQ(fake::record().calls[1], "Cli_SetConnectionType 0");
+    EXPECT_EQ(traced().at(0), "SPS Connection-Type: 0");
+}
+
+TEST_F(Connection, LogoConnectsByTsapsWithoutConnectionType) {
+    run.controller_type = "LOGO!";
+    run.connection_address = "192.0.2.20";
+    run.local_tsap_text = "02.00";
+    run.remote_tsap_text = "20.00";
+    EXPECT_TRUE(connect(run));
+    EXPECT_EQ(fake::record().calls,
+              (Lines{"Cli_Create", "Cli_SetConnectionParams 192.0.2.20 512 8192", "Cli_Connect", "Cli_GetPduLength",
+                     "Cli_GetPduLength"}));
+    EXPECT_EQ(traced(), (Lines{"SPS Unit Connection: OK", "SPS Connected: 192.0.2.20, LTsap=02.00, RTsap=20.00",
+                               "PDU Requested = 480", "PDU Negotiated = 240"}));
+}
+
+TEST_F(Connection, LogoFailureIsNotRetriedAndShortTsapGivesZero) {
+    run.controller_type = "LOGO!";
+    run.local_tsap_text = "2.0";
+    run.remote_tsap_text = "";
+    fake::script().connect_result = 0x0002000D;
+    EXPECT_FALSE(connect(run));
+    EXPECT_EQ(fake::record().calls,
+              (Lines{"Cli_Create", "Cli_SetConnectionParams 192.0.2.10 0 0", "Cli_Connect", "Cli_ErrorText"}));
+    EXPECT_EQ(traced(), (Lines{"SPS Unit Connection --> SPS TCP : Connection refused"}));
+}
+
+TEST_F(Connection, ControllerTypeOtherThanExactLogoUsesRackAndSlot) {
+    for (const char* type : {"logo!", "LOGO! ", "LOGO!8"}) {
+        run.client.destroy();
+        fake::reset();
+        run.client.create();
+        run.controller_type = type;
+        EXPECT_TRUE(connect(run)) << type;
+        EXPECT_EQ(fake::record().calls[1], "Cli_SetConnectionType 1") << type;
+    }
+}
+
+TEST(ClockText, FormatsValidClocksAndZeroesInvalidOnes) {
+    struct Case {
+        int year, month, day, hour, minute, second;
+        const char* text;
+    } cases[] = {
+        {2024, 1, 19, 14, 5, 33, "19.01.24 14:05"},
+        {2000, 2, 29, 0, 0, 0, "29.02.00 00:00"},
+        {1900, 2, 29, 0, 0, 0, "30.12.99 00:00"},  // 1900 was no leap year
+        {2024, 4, 31, 1, 1, 1, "30.12.99 00:00"},
+        {2024, 13, 1, 1, 1, 1, "30.12.99 00:00"},
+        {2024, 1, 1, 24, 0, 0, "30.12.99 00:00"},
+        {2024, 1, 1, 23, 59, 60, "30.12.99 00:00"},
+        {10000, 1, 1, 0, 0, 0, "30.12.99 00:00"},
+        {2024, 1, 0, 0, 0, 0, "30.12.99 00:00"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(clock_text(c.year, c.month, c.day, c.hour, c.minute, c.second), c.text) << c.text;
+}
+
+TEST_F(Connection, ClockReadTracesTheControllerTime) {
+    EXPECT_TRUE(read_controller_clock(run));
+    EXPECT_EQ(traced(), (Lines{"PDU Date/Time: 19.01.24 14:05"}));
+}
+
+TEST_F(Connection, ClockReadErrorCodeIsNoErrorAndShowsZeroDateTime) {
+    fake::script().clock_result = 0x00A00000;
+    fake::script().clock.tm_year = 2147483647;  // not used when the call fails
+    EXPECT_TRUE(read_controller_clock(run));
+    EXPECT_FALSE(run.error);
+    EXPECT_EQ(run.document, "");
+    EXPECT_EQ(traced(), (Lines{"PDU Date/Time: 30.12.99 00:00"}));
+}
+
+TEST_F(Connection, ClockRecordWithExtremeYearGivesZeroDateTime) {
+    fake::script().clock.tm_year = 2147483647;
+    EXPECT_TRUE(read_controller_clock(run));
+    EXPECT_EQ(traced(), (Lines{"PDU Date/Time: 30.12.99 00:00"}));
+}
+
+TEST_F(Connection, AbnormalClockFailureEndsTheRunThroughTheFatalOutput) {
+    fake::script().clock_throws = true;
+    EXPECT_FALSE(read_controller_clock(run));
+    EXPECT_TRUE(run.error);
+    EXPECT_EQ(run.document,
+              "<Error>1</Error>\r\n<Text>Error 1008: SPS Date/Time failed...</Text>\r\n\r\n</Prtg>\r\n");
+    EXPECT_EQ(fake::record().destroys, 1);
+    EXPECT_EQ(fake::record().calls.back(), "Cli_Destroy");
+    EXPECT_EQ(trace_messages(dir.read("Profiler.Trc")),
+              (Lines{"SPS Error 1008: SPS Date/Time failed...", "SPS Ending Connection..."}));
+    run.client.destroy();  // already released: no second Cli_Destroy
+    EXPECT_EQ(fake::record().destroys, 1);
+}
+
+}  // namespace
