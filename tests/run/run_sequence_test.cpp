@@ -1,0 +1,147 @@
+// Whole runs against the scripted client: the paths a real controller does
+// not take on demand.
+#include "run/run_sequence.h"
+
+#include <gtest/gtest.h>
+
+#include "run/run_state.h"
+#include "support/fake_snap7.h"
+#include "support/temp_dir.h"
+#include "support/trace_capture.h"
+#include "text/failure.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const char* const profile =
+    "IP-Addr....: 192.0.2.10\r\n"
+    "SPS-Rack...: 0\r\n"
+    "SPS-Slot...: 2\r\n"
+    "Description: Boiler house\r\n"
+    "* EW4: Pressure;bar\r\n";
+
+class RunSequence : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fake::reset();
+        run.base_directory = dir.path();
+        dir.write("Plc1.txt", profile);
+    }
+    int run_with(const Lines& args) { return run_sensor(run, args); }
+    int calls_of(const std::string& name) const {
+        int n = 0;
+        for (const auto& call : fake::record().calls) n += call.rfind(name, 0) == 0;
+        return n;
+    }
+
+    TempDir dir;
+    RunState run;
+};
+
+TEST_F(RunSequence, RequestsSixItemsAtTheStartAddress) {
+    fake::script().item_bytes[5] = {0x00, 0x2A};
+    EXPECT_EQ(run_with({"Plc1.txt", "DBase=10,Strt=4,No=3"}), 0);
+    const auto& items = fake::record().items;
+    ASSERT_EQ(items.size(), 6u);
+    struct Expected {
+        int area, word_len, db, start, amount;
+    } expected[] = {{0x81, 0x02, 0, 4, 6}, {0x82, 0x02, 0, 4, 6}, {0x83, 0x02, 0, 4, 6},
+                    {0x1D, 0x1D, 0, 0, 1}, {0x1C, 0x1C, 0, 0, 1}, {0x84, 0x02, 10, 4, 6}};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(items[i].Area, expected[i].area) << i;
+        EXPECT_EQ(items[i].WordLen, expected[i].word_len) << i;
+        EXPECT_EQ(items[i].DBNumber, expected[i].db) << i;
+        EXPECT_EQ(items[i].Start, expected[i].start) << i;
+        EXPECT_EQ(items[i].Amount, expected[i].amount) << i;
+    }
+}
+
+TEST_F(RunSequence, NegativeWordCountAsksForNoBytesAndShowsNoChannel) {
+    // Snap7 would send -2 as a request for 65534 bytes.
+    EXPECT_EQ(run_with({"Plc1.txt", "Input,No=-1", "Profiler.Prf"}), 0);
+    for (int i : {0, 1, 2, 5}) EXPECT_EQ(fake::record().items.at(i).Amount, 0) << i;
+    EXPECT_EQ(run.document, "\r\n<Prtg>\r\n\r\n<Text>(SPS) Boiler house: Word-Values for Input</Text>\r\n\r\n</Prtg>\r\n\r\n");
+    const Lines trace = trace_messages(dir.read("Profiler.Trc"));
+    EXPECT_NE(std::find(trace.begin(), trace.end(), "VAR xFrm=0,xCnt=-2,xTyp=Input"), trace.end());
+}
+
+TEST_F(RunSequence, HugeNegativeWordCountDoesNotOverflow) {
+    EXPECT_EQ(run_with({"Plc1.txt", "Input,Strt=2147483647,No=-2147483648", "Profiler.Prf"}), 0);
+    const Lines trace = trace_messages(dir.read("Profiler.Trc"));
+    EXPECT_NE(std::find(trace.begin(), trace.end(), "VAR xFrm=2147483647,xCnt=-4294967296,xTyp=Input"), trace.end());
+    EXPECT_EQ(fake::record().items.at(0).Amount, 0);
+}
+
+TEST_F(RunSequence, OverviewAtTheTopAddressNamesTheWordWithoutWrapping) {
+    fake::script().item_bytes = {{{0, 1}, {0, 2}, {0, 3}, {}, {}, {}}};
+    EXPECT_EQ(run_with({"Plc1.txt", "OverView,Group=2147483647"}), 0);
+    EXPECT_NE(run.document.find("<Channel>EW2147483647: </Channel>"), std::string::npos);
+    EXPECT_NE(run.document.find("<Channel>MW2147483647: </Channel>"), std::string::npos);
+}
+
+TEST_F(RunSequence, FailedMultiReadLeavesOutChannelsAndClosingLineButDisconnects) {
+    fake::script().multi_read_result = -1;
+    EXPECT_EQ(run_with({"Plc1.txt", "Input,Strt=4,No=1", "Profiler.Prf"}), 0);
+    EXPECT_EQ(run.document,
+              "\r\n<Prtg>\r\n<Error>1</Error>\r\n<Text>Multiread Vars: SPS Library Error (-1)</Text>\r\n\r\n"
+              "\r\n</Prtg>\r\n\r\n");
+    EXPECT_EQ(calls_of("Cli_Disconnect"), 1);
+    EXPECT_EQ(fake::record().destroys, 1);
+    const Lines trace = trace_messages(dir.read("Profiler.Trc"));
+    EXPECT_EQ(Lines(trace.end() - 2, trace.end()),
+              (Lines{"SPS Multiread Vars --> SPS Library Error (-1)", "SPS Ending Connection..."}));
+}
+
+TEST_F(RunSequence, FailedConnectionSkipsClockReadAndDisconnection) {
+    fake::script().connect_to_results = {0x0002000D, 0x0002000D};
+    run.flavour = Flavour::Statistic;
+    EXPECT_EQ(run_with({"Plc1.txt", "Input,No=1", "Profiler.Prf"}), 0);
+    EXPECT_EQ(run.document, "# Error: Unit Connection: SPS TCP : Connection refused\r\n\r\n");
+    EXPECT_EQ(calls_of("Cli_GetPlcDateTime"), 0);
+    EXPECT_EQ(calls_of("Cli_ReadMultiVars"), 0);
+    EXPECT_EQ(calls_of("Cli_Disconnect"), 0);
+    EXPECT_EQ(fake::record().destroys, 1);
+    EXPECT_EQ(trace_messages(dir.read("Profiler.Trc")).back(), "SPS Ending Connection...");
+}
+
+TEST_F(RunSequence, AbnormalClockFailureEndsTheDocumentWithoutFooter) {
+    for (Flavour flavour : {Flavour::Xml, Flavour::ConText}) {
+        fake::reset();
+        fake::script().clock_throws = true;
+        RunState fresh;
+        fresh.base_directory = dir.path();
+        fresh.flavour = flavour;
+        EXPECT_EQ(run_sensor(fresh, {"Plc1.txt", "Input,No=1"}), 0);
+        EXPECT_EQ(fresh.document, flavour == Flavour::Xml
+                                      ? "\r\n<Prtg>\r\n<Error>1</Error>\r\n"
+                                        "<Text>Error 1008: SPS Date/Time failed...</Text>\r\n\r\n</Prtg>\r\n"
+                                      : "# Error: Error 1008: SPS Date/Time failed...\r\n");
+        EXPECT_EQ(calls_of("Cli_ReadMultiVars"), 0);
+        EXPECT_EQ(calls_of("Cli_Disconnect"), 1);
+        EXPECT_EQ(fake::record().destroys, 1);
+    }
+}
+
+TEST_F(RunSequence, LogoSkipsTheClockRead) {
+    dir.write("Logo.txt", "IP-Addr....: 192.0.2.20\nSPS-Rack...: 0\nSPS-Slot...: 1\nSPS-Type...: LOGO!\n"
+                          "SPS-Local..: 02.00\nSPS-Remote.: 20.00\n");
+    EXPECT_EQ(run_with({"Logo.txt", "Merker,Strt=0,No=1"}), 0);
+    EXPECT_EQ(calls_of("Cli_GetPlcDateTime"), 0);
+    EXPECT_EQ(calls_of("Cli_SetConnectionType"), 0);
+    EXPECT_EQ(calls_of("Cli_ReadMultiVars"), 1);
+}
+
+TEST_F(RunSequence, RackThatDoesNotParseEndsTheRunBeforeTheClientExists) {
+    dir.write("Plc1.txt", "IP-Addr....: 192.0.2.10\nSPS-Rack...: 0 \nSPS-Slot...: 2\n");
+    try {
+        run_with({"Plc1.txt", "Input,No=1"});
+        FAIL() << "no failure";
+    } catch (const ParseFailure& failure) {
+        EXPECT_EQ(failure.text(), "0 ");
+    }
+    EXPECT_EQ(fake::record().creates, 0);
+    EXPECT_EQ(run.document, "");
+}
+
+}  // namespace
