@@ -1,0 +1,126 @@
+// The paths of a run that end before the controller is reached, run through
+// the built programs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "e2e/programs.h"
+#include "support/trace_capture.h"
+
+namespace {
+
+const std::string error_1007_xml =
+    "<Prtg>\r\n\r\n<Error>1</Error>\r\n<Text>Error 1007: Profile Parameters invalid...</Text>\r\n\r\n</Prtg>\r\n";
+
+std::string error_1006(const Program& program, const std::string& path) {
+    const std::string message = "Error 1006: Profile " + path + " missing...";
+    if (std::string(program.name) != "xml") return message + "\r\n";
+    return "<Prtg>\r\n\r\n<Error>1</Error>\r\n<Text>" + message + "</Text>\r\n\r\n</Prtg>\r\n";
+}
+
+TEST(RunPaths, MissingProfileIsReportedInEveryFlavour) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("Folder.Prf"));
+    struct Case {
+        std::vector<std::string> args;
+        std::string path;
+    } cases[] = {
+        {{"Plc1.txt", "Input,No=1", "Profiler.Prf"}, dir.file("Plc1.txt")},
+        {{}, dir.path() + "/"},
+        {{"Folder.Prf", "Input"}, dir.file("Folder.Prf")},  // a directory is no profile
+    };
+    for (const Program& program : all_programs) {
+        for (const Case& c : cases) {
+            const ProcessResult r = run_in(dir, program, c.args);
+            EXPECT_EQ(r.out, error_1006(program, c.path)) << program.name << " " << c.path;
+            EXPECT_EQ(r.err, "");
+            EXPECT_EQ(r.exit_code, 0);
+        }
+    }
+    EXPECT_FALSE(dir.exists("Profiler.Trc"));
+}
+
+TEST(RunPaths, IncompleteProfileLeavesAnEmptyTraceFile) {
+    TempDir dir;
+    dir.write("Plc1.txt", "IP-Addr....: 127.0.0.1\r\nSPS-Rack...: 0\r\n");
+    dir.write("Profiler.Trc", "lines of an earlier run\r\n");
+    const ProcessResult r = run_in(dir, xml_program, {"Plc1.txt", "Input,No=1", "Profiler.Prf"});
+    EXPECT_EQ(r.out, error_1007_xml);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_TRUE(dir.exists("Profiler.Trc"));
+    EXPECT_EQ(dir.read("Profiler.Trc"), "");
+
+    const ProcessResult context = run_in(dir, context_program, {"Plc1.txt", "Input,No=1"});
+    EXPECT_EQ(context.out, "Error 1007: Profile Parameters invalid...\r\n");
+}
+
+TEST(RunPaths, TraceFileThatCannotBeCreatedEndsTheRunAfterAPause) {
+    TempDir dir;
+    dir.write("Plc1.txt", controller_profile("127.0.0.1"));
+    std::filesystem::create_directory(dir.file("Profiler.Trc"));
+    for (const Program& program : all_programs) {
+        const ProcessResult r = run_in(dir, program, {"Plc1.txt", "Input,No=1", "Profiler.Prf"});
+        EXPECT_EQ(r.out, "* Trace-File failed...\r\n") << program.name;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.exit_code, 0);
+        EXPECT_GE(r.seconds, 0.99);
+    }
+}
+
+TEST(RunPaths, NumbersThatDoNotParseEndTheRunWithExitCodeOne) {
+    TempDir dir;
+    dir.write("Plc1.txt", controller_profile("127.0.0.1", "* EW0: Flow\r\n* EW2 : Level\r\n"));
+    dir.write("Rack.txt", "IP-Addr....: 127.0.0.1\r\nSPS-Rack...: one\r\nSPS-Slot...: 2\r\n");
+    struct Case {
+        std::vector<std::string> args;
+        const char* report;
+    } cases[] = {
+        {{"Plc1.txt", "Output,Strt=4"}, "brimtoquel: not an integer: '4 '\n"},
+        {{"Plc1.txt", "OverView,Group=40,No=2"}, "brimtoquel: not an integer: '40,No=2'\n"},
+        {{"Plc1.txt", "DBase=5", "Profiler.Prf"}, "brimtoquel: not an integer: '5 Profiler.Prf'\n"},
+        {{"Plc1.txt", "Output,No=eight"}, "brimtoquel: not an integer: 'eight'\n"},
+        {{"Plc1.txt", "Input,Strt=0,No=2", "Profiler.Prf"}, "brimtoquel: not an integer: '2 '\n"},  // "* EW2 :"
+        {{"Rack.txt", "Output,No=1"}, "brimtoquel: not an integer: 'one'\n"},
+    };
+    for (const Case& c : cases) {
+        const ProcessResult r = run_in(dir, xml_program, c.args);
+        EXPECT_EQ(r.out, "") << c.report;
+        EXPECT_EQ(r.err, c.report);
+        EXPECT_EQ(r.exit_code, 1);
+    }
+}
+
+TEST(RunPaths, StandardOutputThatCannotBeWrittenIsAFailure) {
+    TempDir dir;
+    const ProcessResult r = run_program(
+        "/bin/sh", {"-c", std::string("exec '") + BRIMTOQUEL_XML_PROGRAM + "' Plc1.txt Input >/dev/full"}, dir.path());
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err.rfind("brimtoquel: I/O error: ", 0), 0u) << r.err;
+}
+
+TEST(RunPaths, SecondTracedRunInTheSameDirectoryLeavesTheFirstOneAlone) {
+    TempDir dir;
+    // Nothing listens there: the first run holds its trace through the
+    // 2-second pause before its retry.
+    dir.write("Plc1.txt", controller_profile("127.0.0.9"));
+    Process first(xml_program.path, {"Plc1.txt", "Input,No=1", "Profiler.Prf"}, dir.path());
+    const double deadline = monotonic_seconds() + 5;
+    while (!dir.exists("Profiler.Trc") && monotonic_seconds() < deadline) usleep(10000);
+    ASSERT_TRUE(dir.exists("Profiler.Trc"));
+    usleep(300000);  // the file is locked right after it is created; the run goes on for 2 s
+
+    const ProcessResult second = run_in(dir, context_program, {"Plc1.txt", "Merker,No=1", "Profiler.Prf"});
+    const ProcessResult first_result = first.wait();
+
+    EXPECT_EQ(second.out, "* Trace-File failed...\r\n");
+    EXPECT_EQ(second.exit_code, 0);
+    EXPECT_GE(second.seconds, 0.99);
+    EXPECT_EQ(first_result.exit_code, 0);
+    const auto lines = trace_messages(dir.read("Profiler.Trc"));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "QEL Brimtoquel Ver 3.3 / 18.01.24");
+    EXPECT_EQ(lines[1], "QEL Params: Plc1.txt Input,No=1 Profiler.Prf");
+    EXPECT_EQ(lines.back(), "SPS Ending Connection...");
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+// Joining the arguments into the parameter line, and what the line selects.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run/parameter_line.h"
+#include "run/run_state.h"
+#include "text/failure.h"
+
+namespace {
+
+TEST(JoinParameterLine, Table) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string expected;
+    } cases[] = {
+        {{}, ""},
+        {{"Plc1.txt", "Input,Strt=0,No=8"}, "Plc1.txt Input,Strt=0,No=8"},
+        {{"a", "b", "c", "d", "e"}, "a b c d e"},
+        {{"a", "b", "c", "d", "e", "Profiler.Prf"}, "a b c d e"},
+        {{"a", "   ", "b"}, "a b"},
+        {{"a", "", "b"}, "a b"},
+        {{"", "", "Plc1.txt"}, "Plc1.txt"},
+        {{"  a  ", "b  "}, "a b"},
+        // Leading blanks of a later argument stay behind the separating blank.
+        {{"a", "  b"}, "a   b"},
+        {{"a\t", "\tb\r"}, "a \tb"},
+        {{"My Plc.txt", "Input,No=4"}, "My Plc.txt Input,No=4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        EXPECT_EQ(join_parameter_line(c.arguments), c.expected);
+    }
+}
+
+struct Selection {
+    const char* line;
+    const char* area_prefix;
+    std::int32_t data_block;
+    std::int32_t start;
+    std::int32_t count;
+    bool overview;
+    const char* selection_token;
+    const char* area_token;
+};
+
+const Selection selections[] = {
+    {"Plc1.txt Input,Strt=0,No=8", "* EW", 0, 0, 8, false, "Input,Strt=0,No=8 ", "Input"},
+    {"Plc1.txt Output,Strt=10,No=40 Profiler.Prf", "* AW", 0, 10, 32, false, "Output,Strt=10,No=40 ", "Output"},
+    {"Plc1.txt DBase=12,Strt=0,No=4,Bcd", "* DW", 12, 0, 4, false, "DBase=12,Strt=0,No=4,Bcd ", "DBase=12"},
+    {"Profiler.Prf Merkers,Strt=100,No=6", "* MW", 0, 100, 6, false, "Merkers,Strt=100,No=6 ", "Merker"},
+    {"Plc1.txt OverView,Group=40", "* xB", 0, 40, 1, true, "OverView,Group=40 ", "OverView"},
+    {"Plc1.txt Input", "* EW", 0, 0, 0, false, "Input ", ""},
+    {"Merkerliste.txt Input,No=4", "* MW", 0, 0, 4, false, "Input,No=4 ", "Input"},
+    {"Plc1.txt Input,No=$10", "* EW", 0, 0, 16, false, "Input,No=$10 ", "Input"},
+    // Precedence goes by the order of the tests, not by where a keyword stands.
+    {"Plc1.txt Input,Output", "* AW", 0, 0, 0, false, "Input,Output ", "Input"},
+    {"Plc1.txt Merker,Output,Input", "* MW", 0, 0, 0, false, "Merker,Output,Input ", "Merker"},
+    {"Plc1.txt Input Output Merker DBase=3", "* DW", 3, 0, 0, false, "Input ", ""},
+    {"Plc1.txt DBase=7,Group=40 OverView", "* xB", 7, 40, 1, true, "DBase=7,Group=40 ", "DBase=7"},
+    {"Plc1.txt DBase=$A,No=1", "* DW", 10, 0, 1, false, "DBase=$A,No=1 ", "DBase=$A"},
+    // OverView without ,Group= leaves everything to the other options.
+    {"Plc1.txt OverView,Strt=4,No=2", "* xxx", 0, 4, 2, false, "OverView,Strt=4,No=2 ", "OverView"},
+    // ,Group= without OverView is ignored.
+    {"Plc1.txt Input,Strt=2,No=3,Group=10", "* EW", 0, 2, 3, false, "Input,Strt=2,No=3,Group=10 ", "Input"},
+    {"OverView.txt Input,Group=8", "* xB", 0, 8, 1, true, "Input,Group=8 ", "Input"},
+    {"Plc1.txt Input,No=32", "* EW", 0, 0, 32, false, "Input,No=32 ", "Input"},
+    {"Plc1.txt Input,No=33", "* EW", 0, 0, 32, false, "Input,No=33 ", "Input"},
+    {"Plc1.txt Input,No=0", "* EW", 0, 0, 0, false, "Input,No=0 ", "Input"},
+    {"Plc1.txt Input,No=-5", "* EW", 0, 0, -5, false, "Input,No=-5 ", "Input"},
+    {"Plc1.txt Input,Strt=-2,No=1", "* EW", 0, -2, 1, false, "Input,Strt=-2,No=1 ", "Input"},
+    {"Plc1.txt Input,No=4,No=9", "* EW", 0, 0, 4, false, "Input,No=4,No=9 ", "Input"},
+    // Options are read from the second word only.
+    {"Plc1.txt Input ,No=4", "* EW", 0, 0, 0, false, "Input ", "Input "},
+    {"Plc1.txt input,No=4", "* xxx", 0, 0, 4, false, "input,No=4 ", "input"},
+    {"Plc1.txt overview,Group=4", "* xxx", 0, 0, 0, false, "overview,Group=4 ", "overview"},
+    // A one-word line: the profile name is the selection token.
+    {"Input,Strt=2,No=3", "* EW", 0, 2, 3, false, "Input,Strt=2,No=3 ", "Input"},
+    {"Plc1.txt", "* xxx", 0, 0, 0, false, "Plc1.txt ", ""},
+};
+
+TEST(InterpretParameterLine, Selections) {
+    for (const auto& s : selections) {
+        SCOPED_TRACE(s.line);
+        RunState run;
+        run.parameter_line = s.line;
+        interpret_parameter_line(run);
+        EXPECT_EQ(run.area_prefix, s.area_prefix);
+        EXPECT_EQ(run.data_block, s.data_block);
+        EXPECT_EQ(run.start_address, s.start);
+        EXPECT_EQ(run.word_count, s.count);
+        EXPECT_EQ(run.overview, s.overview);
+        EXPECT_EQ(run.selection_token, s.selection_token);
+        EXPECT_EQ(area_token(s.line), s.area_token);
+        EXPECT_EQ(run.parameter_line, s.line);
+    }
+}
+
+TEST(InterpretParameterLine, NumbersThatDoNotParseFail) {
+    const char* lines[] = {
+        "Plc1.txt Input,Strt=4",            // start value keeps the token's closing blank
+        "Plc1.txt OverView,Group=40,No=2",  // group value runs to the blank
+        "Plc1.txt DBase=5 Profiler.Prf",    // block number runs to the end of the line
+        "Plc1.txt Input,No=eight",
+        "Plc1.txt DBase=,No=2",
+        "Plc1.txt Input,Strt=,No=2",
+        "Plc1.txt OverView,Group=",
+    };
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        RunState run;
+        run.parameter_line = line;
+        EXPECT_THROW(interpret_parameter_line(run), ParseFailure);
+    }
+}
+
+TEST(DisplayForm, Table) {
+    const std::string rest(150, 'r');
+    struct Case {
+        std::string line, label, expected;
+    } cases[] = {
+        {"Plc1.txt Input,Strt=0,No=8 Profiler.Prf", "any", "Plc1.txt Input,Strt=0,No=8 Profiler.Prf"},
+        {"Profiler.Prf Input,Strt=0,No=4 #hall (A)", "Boiler.txt", "Boiler.txt Input,Strt=0,No=4"},
+        {"(Par1) Input,No=4 Profiler.Prf", "any", ""},
+        {"Plc1.txt Input (hall 2)", "any", "Plc1.txt Input"},
+        {"Plc1.txt Input (a #b", "any", "Plc1.txt Input"},
+        {"Plc1.txt Input#x", "any", "Plc1.txt Input#x"},
+        {"Profiler.Prf Input", "", " Input"},
+        {"Profiler.Prf" + rest, "L", "L" + std::string(99, 'r')},
+        {"", "any", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(display_form(c.line, c.label), c.expected);
+    }
+}
+
+TEST(AreaToken, Table) {
+    struct Case {
+        const char* line;
+        const char* expected;
+    } cases[] = {
+        {"Plc1.txt Input,Strt=0,No=8", "Input"},
+        {"Plc1.txt DBase=10,Strt=20,No=4", "DBase=10"},
+        {"Plc1.txt Merkers,Strt=0,No=2", "Merker"},
+        {"Plc1.txt Merker,Strt=0,No=2", "Merker"},
+        {"Plc1.txt Merkers2,No=1", "Merkers2"},
+        {"Plc1.txt OverView,Group=40", "OverView"},
+        {"Plc1.txt Input", ""},
+        // The comma may stand in a later word: the token then spans blanks.
+        {"Plc1.txt Input Profiler.Prf x,y", "Input Profiler.Prf x"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(area_token(c.line), c.expected);
+    }
+}
+
+}  // namespace
