@@ -59,6 +59,8 @@ struct RetryCase {
     Lines trace_tail;      // trace from the retry line on
 };
 
+void PrintTo(const RetryCase& c, std::ostream* os) { *os << c.what; }
+
 class S7Retry : public Connection, public ::testing::WithParamInterface<RetryCase> {};
 
 TEST_P(S7Retry, RetriesOnceAndReportsTheSecondResult) {
