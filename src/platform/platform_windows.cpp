@@ -1,0 +1,96 @@
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <algorithm>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+namespace {
+
+HANDLE to_handle(std::intptr_t value) { return reinterpret_cast<HANDLE>(value); }
+
+bool write_all(HANDLE handle, const char* data, std::size_t size) {
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;
+    while (size > 0) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+        DWORD written = 0;
+        if (!WriteFile(handle, data, chunk, &written, nullptr) || written == 0) return false;
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string working_directory() {
+    // The directory may change between the two calls; retry until it fits.
+    DWORD size = GetCurrentDirectoryA(0, nullptr);
+    while (size != 0) {
+        std::string directory(size, '\0');
+        const DWORD length = GetCurrentDirectoryA(size, directory.data());
+        if (length == 0) break;
+        if (length < size) {
+            directory.resize(length);
+            return directory;
+        }
+        size = length;
+    }
+    return {};
+}
+
+bool is_regular_file(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+}
+
+std::vector<std::string> arguments(int, char**) {
+    // The C runtime's argv follows other rules (backslash escapes, "" as an
+    // empty argument), so the raw line is split here.
+    return split_command_line(GetCommandLineA());
+}
+
+void sleep_ms(unsigned milliseconds) { Sleep(milliseconds); }
+
+TimeOfDay local_time_of_day() {
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    return {now.wHour, now.wMinute, now.wSecond};
+}
+
+bool trace_file_create(const std::string& path, TraceFile& file) {
+    // While another process has the file open for writing, CREATE_ALWAYS fails
+    // with a sharing violation before it truncates anything.
+    const HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    file.handle = reinterpret_cast<std::intptr_t>(handle);
+    return true;
+}
+
+bool trace_file_write(TraceFile& file, const char* data, std::size_t size) {
+    return file.handle >= 0 && write_all(to_handle(file.handle), data, size);
+}
+
+bool trace_file_close(TraceFile& file) {
+    if (file.handle < 0) return true;
+    const BOOL ok = CloseHandle(to_handle(file.handle));
+    file.handle = -1;
+    return ok != 0;
+}
+
+// WriteFile passes the bytes on unchanged, so the CR LF line ends the
+// document carries never become CR CR LF as through a text-mode stream.
+bool write_stdout(const char* data, std::size_t size) {
+    return write_all(GetStdHandle(STD_OUTPUT_HANDLE), data, size);
+}
+
+}  // namespace platform
