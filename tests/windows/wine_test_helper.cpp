@@ -3,9 +3,9 @@
 //                           FILE (byte for byte; Wine would re-quote arguments
 //                           given to it directly), relays its standard handles
 //                           and returns its exit code
-//   hold FILE MS            opens FILE the way a traced run opens its trace
+//   hold FILE RELEASE       opens FILE the way a traced run opens its trace
 //                           file, writes one line, says "holding" and keeps it
-//                           open for MS milliseconds
+//                           open until the file RELEASE exists (at most 30 s)
 //   read FILE               opens FILE for reading, as another process may
 //                           while a run writes it; exit code 0 when it could
 #ifndef WIN32_LEAN_AND_MEAN
@@ -14,7 +14,6 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -60,7 +59,7 @@ int spawn(const char* application, const char* file) {
     return static_cast<int>(code);
 }
 
-int hold(const char* file, unsigned milliseconds) {
+int hold(const char* file, const char* release) {
     const HANDLE handle =
         CreateFileA(file, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return 103;
@@ -69,7 +68,8 @@ int hold(const char* file, unsigned milliseconds) {
     if (!WriteFile(handle, line, sizeof line - 1, &written, nullptr)) return 104;
     std::printf("holding\n");
     std::fflush(stdout);
-    Sleep(milliseconds);
+    for (int waited = 0; waited < 30000 && GetFileAttributesA(release) == INVALID_FILE_ATTRIBUTES; waited += 10)
+        Sleep(10);
     CloseHandle(handle);
     return 0;
 }
@@ -86,9 +86,8 @@ int read(const char* file) {
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "spawn") == 0) return spawn(argv[2], argv[3]);
-    if (argc == 4 && std::strcmp(argv[1], "hold") == 0)
-        return hold(argv[2], static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)));
+    if (argc == 4 && std::strcmp(argv[1], "hold") == 0) return hold(argv[2], argv[3]);
     if (argc == 3 && std::strcmp(argv[1], "read") == 0) return read(argv[2]);
-    std::fprintf(stderr, "usage: wine-test-helper spawn APPLICATION FILE | hold FILE MS | read FILE\n");
+    std::fprintf(stderr, "usage: wine-test-helper spawn APPLICATION FILE | hold FILE RELEASE | read FILE\n");
     return 2;
 }
