@@ -1,0 +1,196 @@
+// Bytes to hex text and dump lines; hex text to values, units and names.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "report/trace_log.h"
+#include "report/word_decoding.h"
+#include "run/run_state.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+std::vector<std::uint8_t> counting_bytes(int count) {
+    std::vector<std::uint8_t> bytes;
+    for (int i = 0; i < count; ++i) bytes.push_back(static_cast<std::uint8_t>(i));
+    return bytes;
+}
+
+const std::string line_0_to_f = "DMP 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F \n";
+
+TEST(Dump, LineShapes) {
+    struct Case {
+        int count;
+        std::string lines;
+    } cases[] = {
+        {0, ""},
+        {1, "DMP 00  .. .. .. .. .. .. .. .. .. .. .. .. ..\n"},
+        {13, "DMP 00 01 02 03 04 05 06 07 08 09 0A 0B 0C  ..\n"},
+        {14, "DMP 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D \n"},
+        {15, "DMP 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E \n"},
+        {16, line_0_to_f},
+        {17, line_0_to_f + "DMP 10  .. .. .. .. .. .. .. .. .. .. .. .. ..\n"},
+        {32, line_0_to_f + "DMP 10 11 12 13 14 15 16 17 18 19 1A 1B 1C 1D 1E 1F \n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        const auto bytes = counting_bytes(c.count);
+        EXPECT_EQ(dump_line_text(bytes.data(), c.count), c.lines);
+    }
+}
+
+TEST(Dump, SixBytesExample) {
+    const std::uint8_t bytes[] = {0x12, 0x34, 0x00, 0x7B, 0xFF, 0x9C};
+    EXPECT_EQ(dump_line_text(bytes, 6), "DMP 12 34 00 7B FF 9C  .. .. .. .. .. .. .. ..\n");
+    RunState run;
+    dump(run, bytes, 6);
+    EXPECT_EQ(run.hex_text, "1234007BFF9C");
+}
+
+TEST(Dump, EachDumpReplacesTheHexText) {
+    const std::uint8_t first[] = {0xAB, 0xCD, 0xEF, 0x01};
+    const std::uint8_t second[] = {0x0A};
+    RunState run;
+    dump(run, first, 4);
+    EXPECT_EQ(run.hex_text, "ABCDEF01");
+    dump(run, second, 1);
+    EXPECT_EQ(run.hex_text, "0A");
+    dump(run, second, 0);
+    EXPECT_EQ(run.hex_text, "");
+}
+
+// The lines in the trace file, each with its "hh:mm:ss " stamp checked and cut off.
+std::vector<std::string> traced_messages(const std::string& file) {
+    std::vector<std::string> messages;
+    std::size_t at = 0;
+    while (at < file.size()) {
+        const std::size_t end = file.find("\r\n", at);
+        if (end == std::string::npos) {
+            ADD_FAILURE() << "line without CR LF: " << file.substr(at);
+            break;
+        }
+        const std::string line = file.substr(at, end - at);
+        EXPECT_GE(line.size(), 9u);
+        const std::string stamp = line.substr(0, 9);
+        for (int i : {0, 1, 3, 4, 6, 7}) EXPECT_TRUE(stamp[i] >= '0' && stamp[i] <= '9') << line;
+        EXPECT_EQ(stamp[2], ':') << line;
+        EXPECT_EQ(stamp[5], ':') << line;
+        EXPECT_EQ(stamp[8], ' ') << line;
+        messages.push_back(line.substr(9));
+        at = end + 2;
+    }
+    return messages;
+}
+
+TEST(Dump, TracedRunWritesTheDumpLines) {
+    TempDir dir;
+    RunState run;
+    ASSERT_TRUE(open_trace_log(run, dir.file("Profiler.Trc")));
+    const auto bytes = counting_bytes(17);
+    dump(run, bytes.data(), 17);
+    close_trace_log(run);
+    EXPECT_EQ(traced_messages(dir.read("Profiler.Trc")),
+              (std::vector<std::string>{"DMP 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F ",
+                                        "DMP 10  .. .. .. .. .. .. .. .. .. .. .. .. .."}));
+    EXPECT_EQ(run.hex_text, "000102030405060708090A0B0C0D0E0F10");
+}
+
+TEST(HexWordParse, Table) {
+    struct Case {
+        const char* text;
+        int expected;
+    } cases[] = {
+        {"0100", 256}, {"FFFF", 65535}, {"ffff", 65535}, {"1a2B", 6699}, {"0000", 0},
+        {"$0100", 256}, {"$ABCD", 43981},
+        {"$12345", 4660},  // the first four after "$"
+        {"$12", 0},        {"12345", 0},     {"123", 0},     {"", 0},     {"$", 0},
+        {"12 4", 4612},    {"12G4", 4612},   {"12.4", 4612}, {"$$123", 0x0123},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(hex_word_parse(c.text), c.expected);
+    }
+}
+
+struct DecodeCase {
+    const char* name_text;
+    const char* parameter_line;
+    std::int64_t hex_position;
+    std::int32_t value;
+    const char* unit;
+    const char* display_name;
+};
+
+const DecodeCase decode_cases[] = {
+    {"Pressure;bar;Bcd", "Plc1.txt Input,No=8", 1, 1234, "bar", "Pressure"},
+    {"Counter;;Bcd", "Plc1.txt Input,No=8", 5, -1, "", "Counter"},
+    {"Flow;l/min", "Plc1.txt Input,No=8", 9, 65436, "l/min", "Flow"},
+    {"Valve", "Plc1.txt Input,No=8", 13, 592, "Int", "Valve"},
+    {"Valve", "Plc1.txt Input,No=8,Bcd", 13, 250, "Bcd", "Valve"},
+    {"Flow;l/min", "Plc1.txt Input,No=8,Bcd", 1, 1234, "Bcd", "Flow"},
+    {"Temp;Bcd;x", "Plc1.txt Input,No=8", 1, 4660, "Bcd", "Temp"},
+    {"Flow;Int;Bcd", "Plc1.txt Input,No=8", 1, 1234, "Int", "Flow"},
+    {"a;b;c;d", "Plc1.txt Input,No=8", 1, 4660, "b", "a"},
+    {"", "Plc1.txt Input,No=8", 1, 4660, "Int", ""},
+    // A type part followed by a blank still counts.
+    {"Temp;Bcd x", "Plc1.txt Input,No=8", 1, 1234, "Bcd x", "Temp"},
+    {"Temp;Bcd;Int", "Plc1.txt Input,No=8", 1, 4660, "Bcd", "Temp"},
+    {"Temp;bcd", "Plc1.txt Input,No=8", 1, 4660, "bcd", "Temp"},
+    {";Bcd", "Plc1.txt Input,No=8", 1, 1234, "Bcd", ""},
+    {"Temp;", "Plc1.txt Input,No=8", 1, 4660, "", "Temp"},
+    // Overrides: tested in the order ",Int " ",Bcd " ",Int," ",Bcd,".
+    {"Pressure;bar;Bcd", "Plc1.txt Input,No=8,Int,Bcd", 1, 4660, "Int", "Pressure"},
+    {"Flow", "Plc1.txt Input,No=8,Bcd,Int", 1, 1234, "Bcd", "Flow"},
+    {"X;u;Bcd", "Plc1.txt Input,Int,No=8", 1, 4660, "Int", "X"},
+    {"X;u", "Plc1.txt Input,Int,Bcd,No=8", 1, 1234, "Bcd", "X"},
+    {"X;u", "Plc1.txt Input,Bcd,Int,No=8", 1, 1234, "Bcd", "X"},
+    {"X;u", "Plc1.txt Input,No=8,Int x,Bcd", 1, 1234, "Bcd", "X"},
+    {"X;u", "Plc1.txt Input,No=8,Bcd x,Int,y", 1, 4660, "Int", "X"},
+    {"X;u;Bcd", "Plc1.txt Input,No=8 ,Int", 1, 4660, "Int", "X"},
+    {"X;u;Bcd", "Plc1.txt Input,Integer", 1, 1234, "u", "X"},
+    {"X;u", "Plc1.txt Input,bcd", 1, 4660, "u", "X"},
+    {"X;u", "Plc1.txt Input,No=8 Profiler.Prf ,Bcd", 5, -1, "Bcd", "X"},
+    // The hex text ends early.
+    {"Tail", "Plc1.txt Input,No=8", 15, 0x5000, "Int", "Tail"},
+    {"Tail;;Bcd", "Plc1.txt Input,No=8", 15, 50, "", "Tail"},
+    {"Past", "Plc1.txt Input,No=8", 17, 0, "Int", "Past"},
+    {"Past;;Bcd", "Plc1.txt Input,No=8", 17, -1, "", "Past"},
+};
+
+TEST(DecodeWord, Table) {
+    const std::string hex_text = "1234007BFF9C0250";
+    for (const auto& c : decode_cases) {
+        SCOPED_TRACE(std::string(c.name_text) + " / " + c.parameter_line + " / " + std::to_string(c.hex_position));
+        const DecodedWord word = decode_word(c.name_text, c.parameter_line, c.hex_position, hex_text);
+        EXPECT_EQ(word.value, c.value);
+        EXPECT_EQ(word.unit, c.unit);
+        EXPECT_EQ(word.display_name, c.display_name);
+    }
+}
+
+TEST(DecodeWord, WordValues) {
+    struct Case {
+        const char* hex_text;
+        const char* name_text;
+        std::int32_t value;
+    } cases[] = {
+        {"8000", "w", 32768}, {"7FFF", "w", 32767}, {"FFFF", "w", 65535}, {"0000", "w", 0},
+        {"9999", "w;;Bcd", 9999}, {"0250", "w;;Bcd", 250}, {"007B", "w;;Bcd", -1}, {"A000", "w;;Bcd", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hex_text);
+        EXPECT_EQ(decode_word(c.name_text, "Plc1.txt Input,No=1", 1, c.hex_text).value, c.value);
+    }
+}
+
+TEST(DecodeWord, LongUnitIsCutTo99Characters) {
+    const std::string name = "Level;" + std::string(120, 'u');
+    const DecodedWord word = decode_word(name, "Plc1.txt Input,No=1", 1, "0001");
+    EXPECT_EQ(word.unit, std::string(99, 'u'));
+    EXPECT_EQ(word.display_name, "Level");
+    EXPECT_EQ(word.value, 1);
+}
+
+}  // namespace
