@@ -1,0 +1,259 @@
+// The sensor document in its three flavours, byte for byte.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "report/sensor_output.h"
+#include "run/run_state.h"
+
+namespace {
+
+const Flavour all_flavours[] = {Flavour::Xml, Flavour::Statistic, Flavour::ConText};
+
+const char* flavour_name(Flavour f) {
+    switch (f) {
+        case Flavour::Xml: return "XML";
+        case Flavour::Statistic: return "Statistic";
+        case Flavour::ConText: return "ConText";
+    }
+    return "?";
+}
+
+// Lines joined with CR LF after each.
+std::string doc(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& line : lines) out += line + "\r\n";
+    return out;
+}
+
+const char* const closing_text = "(SPS) Boiler house: Word-Values for Input";
+
+void good_run(RunState& run) {
+    document_header(run);
+    channel_output(run, "EW0: Boiler", "12", "bar");
+    channel_output(run, "EW2: Pump", "65531", "Int");
+    closing_text_line(run, closing_text);
+    document_footer(run);
+}
+
+void empty_unit(RunState& run) { channel_output(run, "MW4: Spare", "0", ""); }
+
+void connection_fails(RunState& run) {
+    document_header(run);
+    document_error_output(run, "Unit Connection: SPS Library Error (-1)");
+    document_footer(run);
+}
+
+void profile_invalid(RunState& run) { early_error_output(run, "Error 1007: Profile Parameters invalid..."); }
+
+void no_channel(RunState& run) {
+    document_header(run);
+    closing_text_line(run, closing_text);
+    document_footer(run);
+}
+
+struct DocumentCase {
+    const char* name;
+    std::function<void(RunState&)> run;
+    Flavour flavour;
+    std::string expected;
+    bool error;
+};
+
+const std::string connection_failed_other = doc({"# Error: Unit Connection: SPS Library Error (-1)", ""});
+const std::string profile_invalid_other = doc({"Error 1007: Profile Parameters invalid..."});
+
+const DocumentCase documents[] = {
+    {"good run", good_run, Flavour::Xml,
+     doc({"", "<Prtg>", "", "<Result><Channel>EW0: Boiler</Channel>", "<Unit>Custom</Unit>",
+          "<CustomUnit>bar</CustomUnit>", "<Value>12</Value></Result>", "", "<Result><Channel>EW2: Pump</Channel>",
+          "<Unit>Custom</Unit>", "<CustomUnit>Int</CustomUnit>", "<Value>-5</Value></Result>", "",
+          "<Text>(SPS) Boiler house: Word-Values for Input</Text>", "", "</Prtg>", ""}),
+     false},
+    {"good run", good_run, Flavour::Statistic,
+     doc({"Message.EW0: Boiler: EW0: Boiler (bar)", "Statistic.EW0: Boiler: 12", "",
+          "Message.EW2: Pump: EW2: Pump (Int)", "Statistic.EW2: Pump: -5", "",
+          "# (SPS) Boiler house: Word-Values for Input", ""}),
+     false},
+    {"good run", good_run, Flavour::ConText,
+     doc({"ConText.EW0__Boiler 12, <EW0: Boiler (bar)>", "ConText.EW2__Pump -5, <EW2: Pump (Int)>",
+          "# (SPS) Boiler house: Word-Values for Input", ""}),
+     false},
+    {"empty unit", empty_unit, Flavour::Xml,
+     doc({"", "<Result><Channel>MW4: Spare</Channel>", "<Value>0</Value></Result>"}), false},
+    {"empty unit", empty_unit, Flavour::Statistic,
+     doc({"Message.MW4: Spare: MW4: Spare (#)", "Statistic.MW4: Spare: 0", ""}), false},
+    {"empty unit", empty_unit, Flavour::ConText, doc({"ConText.MW4__Spare 0, <MW4: Spare (#)>"}), false},
+    {"connection fails", connection_fails, Flavour::Xml,
+     doc({"", "<Prtg>", "<Error>1</Error>", "<Text>Unit Connection: SPS Library Error (-1)</Text>", "", "",
+          "</Prtg>", ""}),
+     true},
+    {"connection fails", connection_fails, Flavour::Statistic, connection_failed_other, true},
+    {"connection fails", connection_fails, Flavour::ConText, connection_failed_other, true},
+    {"profile invalid", profile_invalid, Flavour::Xml,
+     doc({"<Prtg>", "", "<Error>1</Error>", "<Text>Error 1007: Profile Parameters invalid...</Text>", "",
+          "</Prtg>"}),
+     false},
+    {"profile invalid", profile_invalid, Flavour::Statistic, profile_invalid_other, false},
+    {"profile invalid", profile_invalid, Flavour::ConText, profile_invalid_other, false},
+    {"no channel", no_channel, Flavour::Xml,
+     doc({"", "<Prtg>", "", "<Text>(SPS) Boiler house: Word-Values for Input</Text>", "", "</Prtg>", ""}), false},
+    {"no channel", no_channel, Flavour::Statistic, doc({"# (SPS) Boiler house: Word-Values for Input", ""}), false},
+};
+
+TEST(SensorOutput, CompleteDocuments) {
+    for (const auto& c : documents) {
+        SCOPED_TRACE(std::string(c.name) + ", " + flavour_name(c.flavour));
+        RunState run;
+        run.flavour = c.flavour;
+        c.run(run);
+        EXPECT_EQ(run.document, c.expected);
+        EXPECT_EQ(run.error, c.error);
+    }
+}
+
+TEST(SensorOutput, SignedConversion) {
+    struct Case {
+        const char* value_text;
+        const char* shown;
+    } cases[] = {
+        {"32767", "32767"}, {"32768", "-32768"}, {"32769", "-32767"}, {"65535", "-1"}, {"0", "0"}, {"-1", "-1"},
+    };
+    for (const auto& c : cases) {
+        for (Flavour f : all_flavours) {
+            SCOPED_TRACE(std::string(c.value_text) + ", " + flavour_name(f));
+            RunState run;
+            run.flavour = f;
+            channel_output(run, "EW0: w", c.value_text, "u");
+            const std::string v = c.shown;
+            const std::string expected =
+                f == Flavour::Xml ? doc({"", "<Result><Channel>EW0: w</Channel>", "<Unit>Custom</Unit>",
+                                         "<CustomUnit>u</CustomUnit>", "<Value>" + v + "</Value></Result>"})
+                : f == Flavour::Statistic ? doc({"Message.EW0: w: EW0: w (u)", "Statistic.EW0: w: " + v, ""})
+                                          : doc({"ConText.EW0__w " + v + ", <EW0: w (u)>"});
+            EXPECT_EQ(run.document, expected);
+        }
+    }
+}
+
+TEST(SensorOutput, StatisticShowsTenChannelsARun) {
+    RunState run;
+    run.flavour = Flavour::Statistic;
+    std::string expected;
+    for (int i = 0; i < 12; ++i) {
+        const std::string name = "EW" + std::to_string(2 * i) + ": w";
+        channel_output(run, name, std::to_string(i), "Int");
+        if (i < 10) expected += doc({"Message." + name + ": " + name + " (Int)", "Statistic." + name + ": " +
+                                     std::to_string(i), ""});
+        if (i == 9) {
+            EXPECT_EQ(run.document, expected);
+        }
+    }
+    EXPECT_EQ(run.document, expected);
+    EXPECT_EQ(run.channel_counter, 12);
+}
+
+TEST(SensorOutput, ChannelCounterRisesInEveryFlavour) {
+    for (Flavour f : all_flavours) {
+        SCOPED_TRACE(flavour_name(f));
+        RunState run;
+        run.flavour = f;
+        for (int i = 0; i < 11; ++i) channel_output(run, "EW0: w", "1", "");
+        EXPECT_EQ(run.channel_counter, 11);
+    }
+}
+
+TEST(SensorOutput, ConTextKeyReplacesNineCharacters) {
+    RunState run;
+    run.flavour = Flavour::ConText;
+    channel_output(run, "DB1.DBW0: a/b\\c[d]*(e)", "7", "Int");
+    EXPECT_EQ(run.document, "ConText.DB1.DBW0__a_b_c_d___e_ 7, <DB1.DBW0: a/b\\c[d]*(e) (Int)>\r\n");
+
+    EXPECT_EQ(channel_key("a_b-c.d<e>&f\tg"), "a_b-c.d<e>&f\tg");
+    const std::string long_name = "DB1.DBW0: " + std::string(60, 'x') + " (" + std::string(60, 'y') + ")";
+    const std::string long_key = "DB1.DBW0__" + std::string(60, 'x') + "__" + std::string(60, 'y') + "_";
+    EXPECT_EQ(channel_key(long_name), long_key);
+}
+
+TEST(SensorOutput, MessagesAndTextsAreTrimmed) {
+    const std::string message = " \t Unit Connection: x  ";
+    const std::string text = "  (SPS) a: Word-Values for Input \r";
+    struct Case {
+        Flavour flavour;
+        std::function<void(RunState&)> write;
+        std::string expected;
+    } cases[] = {
+        {Flavour::Xml, [&](RunState& r) { document_error_output(r, message); },
+         doc({"<Error>1</Error>", "<Text>Unit Connection: x</Text>", ""})},
+        {Flavour::Statistic, [&](RunState& r) { document_error_output(r, message); },
+         doc({"# Error: Unit Connection: x"})},
+        {Flavour::Xml, [&](RunState& r) { early_error_output(r, message); },
+         doc({"<Prtg>", "", "<Error>1</Error>", "<Text>Unit Connection: x</Text>", "", "</Prtg>"})},
+        // The plain early error line keeps its blanks.
+        {Flavour::Statistic, [&](RunState& r) { early_error_output(r, message); }, doc({message})},
+        {Flavour::ConText, [&](RunState& r) { early_error_output(r, message); }, doc({message})},
+        {Flavour::Xml, [&](RunState& r) { closing_text_line(r, text); },
+         doc({"", "<Text>(SPS) a: Word-Values for Input</Text>"})},
+        {Flavour::ConText, [&](RunState& r) { closing_text_line(r, text); },
+         doc({"# (SPS) a: Word-Values for Input"})},
+        // Channel names and units are written as passed.
+        {Flavour::Statistic, [&](RunState& r) { channel_output(r, " EW0: a ", "1", " u "); },
+         doc({"Message. EW0: a :  EW0: a  ( u )", "Statistic. EW0: a : 1", ""})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.expected));
+        RunState run;
+        run.flavour = c.flavour;
+        c.write(run);
+        EXPECT_EQ(run.document, c.expected);
+    }
+}
+
+TEST(SensorOutput, XmlFlavourEscapesMarkupCharacters) {
+    RunState run;
+    document_header(run);
+    channel_output(run, "EW0: a<b>&c", "1", "m&s<");
+    document_error_output(run, "A & B <x>");
+    closing_text_line(run, "(SPS) R&D: <all>");
+    document_footer(run);
+    EXPECT_EQ(run.document, doc({"", "<Prtg>", "", "<Result><Channel>EW0: a&lt;b&gt;&amp;c</Channel>",
+                                 "<Unit>Custom</Unit>", "<CustomUnit>m&amp;s&lt;</CustomUnit>",
+                                 "<Value>1</Value></Result>", "<Error>1</Error>", "<Text>A &amp; B &lt;x&gt;</Text>",
+                                 "", "", "<Text>(SPS) R&amp;D: &lt;all&gt;</Text>", "", "</Prtg>", ""}));
+
+    RunState early;
+    early_error_output(early, "Error 1006: Profile /a&b/<x>.txt missing...");
+    EXPECT_EQ(early.document, doc({"<Prtg>", "", "<Error>1</Error>",
+                                   "<Text>Error 1006: Profile /a&amp;b/&lt;x&gt;.txt missing...</Text>", "",
+                                   "</Prtg>"}));
+}
+
+TEST(SensorOutput, OtherFlavoursWriteMarkupCharactersAsTheyAre) {
+    RunState statistic;
+    statistic.flavour = Flavour::Statistic;
+    channel_output(statistic, "EW0: a<b>&c", "1", "m&s<");
+    document_error_output(statistic, "A & B <x>");
+    closing_text_line(statistic, "(SPS) R&D: <all>");
+    EXPECT_EQ(statistic.document, doc({"Message.EW0: a<b>&c: EW0: a<b>&c (m&s<)", "Statistic.EW0: a<b>&c: 1", "",
+                                       "# Error: A & B <x>", "# (SPS) R&D: <all>"}));
+
+    RunState context;
+    context.flavour = Flavour::ConText;
+    channel_output(context, "EW0: a<b>&c", "1", "m&s<");
+    early_error_output(context, "A & B <x>");
+    EXPECT_EQ(context.document, doc({"ConText.EW0__a<b>&c 1, <EW0: a<b>&c (m&s<)>", "A & B <x>"}));
+}
+
+TEST(SensorOutput, PlainLineStandsAlone) {
+    for (Flavour f : all_flavours) {
+        SCOPED_TRACE(flavour_name(f));
+        RunState run;
+        run.flavour = f;
+        plain_line(run, "* Trace-File failed...");
+        EXPECT_EQ(run.document, "* Trace-File failed...\r\n");
+    }
+}
+
+}  // namespace
