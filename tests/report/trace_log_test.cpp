@@ -1,0 +1,138 @@
+// The trace log: line format, and the file one traced run holds.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "report/trace_log.h"
+#include "run/run_state.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+TEST(TraceLine, Format) {
+    struct Case {
+        platform::TimeOfDay time;
+        std::string message, expected;
+    } cases[] = {
+        {{9, 4, 7}, "SPS Starting Connection...", "09:04:07 SPS Starting Connection...\r\n"},
+        {{21, 30, 0}, "SPS Ending Connection...", "21:30:00 SPS Ending Connection...\r\n"},
+        {{0, 0, 0}, "  QEL padded  ", "00:00:00   QEL padded  \r\n"},
+        {{23, 59, 59}, "", "23:59:59 \r\n"},
+        {{7, 4, 9}, "DMP 12 34 " + std::string(200, '.'), "07:04:09 DMP 12 34 " + std::string(200, '.') + "\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(trace_line(c.time, c.message), c.expected);
+    }
+}
+
+// The file's lines with each "hh:mm:ss " stamp checked and replaced by
+// "hh:mm:ss ", so that the rest can be compared exactly.
+std::string masked(const std::string& file) {
+    std::string out;
+    std::size_t at = 0;
+    while (at < file.size()) {
+        std::size_t end = file.find("\r\n", at);
+        if (end == std::string::npos) {
+            ADD_FAILURE() << "line without CR LF: " << file.substr(at);
+            return out + file.substr(at);
+        }
+        end += 2;
+        const std::string line = file.substr(at, end - at);
+        bool stamped = line.size() >= 11 && line[2] == ':' && line[5] == ':' && line[8] == ' ';
+        for (int i : {0, 1, 3, 4, 6, 7}) stamped = stamped && line[i] >= '0' && line[i] <= '9';
+        EXPECT_TRUE(stamped) << line;
+        out += stamped ? "hh:mm:ss" + line.substr(8) : line;
+        at = end;
+    }
+    return out;
+}
+
+TEST(TraceLog, TracedRunReachesTheFileOnClose) {
+    TempDir dir;
+    dir.write("Profiler.Trc", "09:00:00 an earlier run\r\n09:00:01 its second line\r\n");
+    RunState run;
+    ASSERT_TRUE(open_trace_log(run, dir.file("Profiler.Trc")));
+    EXPECT_TRUE(run.trace_on);
+    EXPECT_EQ(dir.read("Profiler.Trc"), "");
+    trace(run, "QEL Brimtoquel Ver 3.3 / 18.01.24");
+    trace(run, " SPS with blanks ");
+    trace(run, "SPS Ending Connection...");
+    close_trace_log(run);
+    EXPECT_EQ(masked(dir.read("Profiler.Trc")),
+              "hh:mm:ss QEL Brimtoquel Ver 3.3 / 18.01.24\r\n"
+              "hh:mm:ss  SPS with blanks \r\n"
+              "hh:mm:ss SPS Ending Connection...\r\n");
+}
+
+TEST(TraceLog, LongRunKeepsEveryLineInOrder) {
+    TempDir dir;
+    RunState run;
+    ASSERT_TRUE(open_trace_log(run, dir.file("Profiler.Trc")));
+    std::string expected;
+    for (int i = 0; i < 2000; ++i) {
+        const std::string message = "DMP line " + std::to_string(i) + " " + std::string(20, '.');
+        trace(run, message);
+        expected += "hh:mm:ss " + message + "\r\n";
+    }
+    close_trace_log(run);
+    EXPECT_EQ(masked(dir.read("Profiler.Trc")), expected);
+}
+
+TEST(TraceLog, NothingIsTracedWhileTheLogIsOff) {
+    TempDir dir;
+    RunState run;
+    trace(run, "SPS Starting Connection...");
+    EXPECT_FALSE(run.trace_on);
+    EXPECT_EQ(run.trace_buffer, "");
+    close_trace_log(run);
+    EXPECT_FALSE(dir.exists("Profiler.Trc"));
+}
+
+TEST(TraceLog, NothingIsTracedAfterTheClose) {
+    TempDir dir;
+    RunState run;
+    ASSERT_TRUE(open_trace_log(run, dir.file("Profiler.Trc")));
+    trace(run, "SPS Ending Connection...");
+    close_trace_log(run);
+    EXPECT_TRUE(run.trace_on);
+    trace(run, "SPS too late");
+    close_trace_log(run);
+    EXPECT_EQ(masked(dir.read("Profiler.Trc")), "hh:mm:ss SPS Ending Connection...\r\n");
+}
+
+TEST(TraceLog, SecondOpenWhileTheFirstHoldsTheFileFails) {
+    TempDir dir;
+    const std::string path = dir.file("Profiler.Trc");
+    RunState first;
+    ASSERT_TRUE(open_trace_log(first, path));
+    trace(first, "QEL first");
+    flush_trace_log(first);
+
+    RunState second;
+    EXPECT_FALSE(open_trace_log(second, path));
+    EXPECT_FALSE(second.trace_on);
+    trace(second, "QEL second");
+    EXPECT_EQ(masked(dir.read("Profiler.Trc")), "hh:mm:ss QEL first\r\n");
+
+    trace(first, "SPS Ending Connection...");
+    close_trace_log(first);
+    EXPECT_EQ(masked(dir.read("Profiler.Trc")), "hh:mm:ss QEL first\r\nhh:mm:ss SPS Ending Connection...\r\n");
+
+    // Once the first run has let go, the next one replaces the file.
+    RunState third;
+    ASSERT_TRUE(open_trace_log(third, path));
+    trace(third, "QEL third");
+    close_trace_log(third);
+    EXPECT_EQ(masked(dir.read("Profiler.Trc")), "hh:mm:ss QEL third\r\n");
+}
+
+TEST(TraceLog, OpenFailsWhereNoFileCanBeCreated) {
+    TempDir dir;
+    RunState run;
+    EXPECT_FALSE(open_trace_log(run, dir.file("no-such-directory/Profiler.Trc")));
+    EXPECT_FALSE(run.trace_on);
+}
+
+}  // namespace
