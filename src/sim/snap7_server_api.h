@@ -1,0 +1,33 @@
+// The Snap7 server calls the simulator makes, as the Snap7 library exports them.
+#pragma once
+
+#include <cstdint>
+
+#ifndef BRIMTOQUEL_S7API
+#if defined(_WIN32)
+#define BRIMTOQUEL_S7API __stdcall
+#else
+#define BRIMTOQUEL_S7API
+#endif
+#endif
+
+using S7Object = std::uintptr_t;
+
+// Area codes of Srv_RegisterArea; not the S7 area codes a client sends.
+inline constexpr int SrvAreaPE = 0;
+inline constexpr int SrvAreaPA = 1;
+inline constexpr int SrvAreaMK = 2;
+inline constexpr int SrvAreaCT = 3;
+inline constexpr int SrvAreaTM = 4;
+inline constexpr int SrvAreaDB = 5;
+
+extern "C" {
+S7Object BRIMTOQUEL_S7API Srv_Create();
+void BRIMTOQUEL_S7API Srv_Destroy(S7Object& Server);
+int BRIMTOQUEL_S7API Srv_StartTo(S7Object Server, const char* Address);
+int BRIMTOQUEL_S7API Srv_Stop(S7Object Server);
+int BRIMTOQUEL_S7API Srv_RegisterArea(S7Object Server, int AreaCode, std::uint16_t Index, void* pUsrData, int Size);
+int BRIMTOQUEL_S7API Srv_LockArea(S7Object Server, int AreaCode, std::uint16_t Index);
+int BRIMTOQUEL_S7API Srv_UnlockArea(S7Object Server, int AreaCode, std::uint16_t Index);
+int BRIMTOQUEL_S7API Srv_ErrorText(int Error, char* Text, int TextLen);
+}
