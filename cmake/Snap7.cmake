@@ -98,6 +98,11 @@ target_include_directories(brimtoquel_snap7 PRIVATE
     ${_snap7_source}/src/sys ${_snap7_source}/src/core ${_snap7_source}/src/lib)
 # Not our code: its warnings are not ours to fix.
 target_compile_options(brimtoquel_snap7 PRIVATE -w)
+if(BRIMTOQUEL_SANITIZE)
+    # Snap7 reads its packed protocol records through misaligned pointers,
+    # harmless on the processors it runs on; the rest stays checked.
+    target_compile_options(brimtoquel_snap7 PRIVATE -fno-sanitize=alignment)
+endif()
 set_target_properties(brimtoquel_snap7 PROPERTIES POSITION_INDEPENDENT_CODE ON)
 find_package(Threads REQUIRED)
 target_link_libraries(brimtoquel_snap7 PUBLIC Threads::Threads)

@@ -20,6 +20,9 @@ constexpr int item_count = 6;
 // that much, so no reply can write past it.
 constexpr std::size_t destination_size = 65536;
 
+constexpr std::int64_t max_byte_address = (1 << 21) - 1;
+constexpr int address_out_of_range = 0x00900000;  // Snap7's code for it
+
 enum Item { Inputs, Outputs, Merkers, Timers, Counters, DataBlock };
 
 struct Walk {
@@ -81,17 +84,26 @@ void area_read(RunState& run, std::string_view area_token) {
     // A negative amount would reach the controller as a request for up to
     // 65534 bytes; nothing is walked for it anyway, so none is asked for.
     const int amount = static_cast<int>(run.byte_count < 0 ? 0 : run.byte_count);
+    // The request carries bit addresses in 24 bits: Snap7 would send a start
+    // outside them wrapped around, and the controller would answer with the
+    // bytes of another address. Such a window is not asked for and reads as a
+    // failed item, like an address the controller does not have.
+    const bool addressable = run.start_address >= 0 && run.start_address + std::int64_t{amount} <= max_byte_address + 1;
+    const int start = addressable ? run.start_address : 0;
+    const int window = addressable ? amount : 0;
     static Destinations destinations;
     std::array<TS7DataItem, item_count> items{{
-        {S7AreaPE, S7WLByte, 0, 0, run.start_address, amount, destinations[Inputs].data()},
-        {S7AreaPA, S7WLByte, 0, 0, run.start_address, amount, destinations[Outputs].data()},
-        {S7AreaMK, S7WLByte, 0, 0, run.start_address, amount, destinations[Merkers].data()},
+        {S7AreaPE, S7WLByte, 0, 0, start, window, destinations[Inputs].data()},
+        {S7AreaPA, S7WLByte, 0, 0, start, window, destinations[Outputs].data()},
+        {S7AreaMK, S7WLByte, 0, 0, start, window, destinations[Merkers].data()},
         {S7AreaTM, S7WLTimer, 0, 0, 0, 1, destinations[Timers].data()},
         {S7AreaCT, S7WLCounter, 0, 0, 0, 1, destinations[Counters].data()},
-        {S7AreaDB, S7WLByte, 0, run.data_block, run.start_address, amount, destinations[DataBlock].data()},
+        {S7AreaDB, S7WLByte, 0, run.data_block, start, window, destinations[DataBlock].data()},
     }};
     const int result = Cli_ReadMultiVars(run.client.handle(), items.data(), item_count);
     if (!call_result_check(run, result, "Multiread Vars")) return;
+    if (!addressable)
+        for (Item item : {Inputs, Outputs, Merkers, DataBlock}) items[item].Result = address_out_of_range;
 
     const bool overview = area_token == "OverView";
     const auto walk = [&](const Walk& w) { word_walk(run, area_token, w, items[w.item], destinations[w.item].data()); };

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "run/run_state.h"
 #include "support/fake_snap7.h"
 #include "support/temp_dir.h"
@@ -73,11 +75,32 @@ TEST_F(RunSequence, HugeNegativeWordCountDoesNotOverflow) {
     EXPECT_EQ(fake::record().items.at(0).Amount, 0);
 }
 
-TEST_F(RunSequence, OverviewAtTheTopAddressNamesTheWordWithoutWrapping) {
-    fake::script().item_bytes = {{{0, 1}, {0, 2}, {0, 3}, {}, {}, {}}};
-    EXPECT_EQ(run_with({"Plc1.txt", "OverView,Group=2147483647"}), 0);
-    EXPECT_NE(run.document.find("<Channel>EW2147483647: </Channel>"), std::string::npos);
-    EXPECT_NE(run.document.find("<Channel>MW2147483647: </Channel>"), std::string::npos);
+TEST_F(RunSequence, WindowBeyondTheAddressableRangeIsNotRequested) {
+    struct Case {
+        const char* selection;
+        int start, amount;
+        bool channels;
+    } cases[] = {
+        {"OverView,Group=2097150", 2097150, 2, true},  // the last two addressable bytes
+        {"OverView,Group=2097151", 0, 0, false},
+        {"OverView,Group=2147483647", 0, 0, false},
+        {"OverView,Group=-2", 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        fake::reset();
+        fake::script().item_bytes = {{{0, 1}, {0, 2}, {0, 3}, {}, {}, {0, 4}}};
+        RunState fresh;
+        fresh.base_directory = dir.path();
+        EXPECT_EQ(run_sensor(fresh, {"Plc1.txt", c.selection, "Profiler.Prf"}), 0);
+        for (int i : {0, 1, 2, 5}) {
+            EXPECT_EQ(fake::record().items.at(i).Start, c.start) << c.selection;
+            EXPECT_EQ(fake::record().items.at(i).Amount, c.amount) << c.selection;
+        }
+        const Lines trace = trace_messages(dir.read("Profiler.Trc"));
+        EXPECT_EQ(std::count(trace.begin(), trace.end(), "DMP No Data..."), c.channels ? 0 : 3) << c.selection;
+        EXPECT_EQ(fresh.document.find("<Channel>EW2097150: </Channel>") != std::string::npos, c.channels)
+            << c.selection;
+    }
 }
 
 TEST_F(RunSequence, FailedMultiReadLeavesOutChannelsAndClosingLineButDisconnects) {

@@ -1,0 +1,221 @@
+// Whole sensor runs against Snap7's own server on a loopback address of each
+// test's own (127.0.0.10 and on).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+
+#include "e2e/programs.h"
+#include "sim/plc_simulator.h"
+#include "support/trace_capture.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+sim::Memory memory_of(std::initializer_list<const char*> assignments) {
+    sim::Memory memory;
+    for (const char* assignment : assignments) {
+        const std::string error = sim::apply_assignment(memory, assignment);
+        if (!error.empty()) ADD_FAILURE() << error;
+    }
+    return memory;
+}
+
+struct Served {
+    Served(const std::string& address, sim::Memory memory) : simulator(std::move(memory)) {
+        const sim::StartResult started = simulator.start(address);
+        if (!started.ok()) ADD_FAILURE() << "cannot serve " << address << ": " << started.text;
+    }
+    sim::PlcSimulator simulator;
+};
+
+const char* const example_bytes = "EB4=01 2C 01 23 FF FE";
+const std::string example_words =
+    "* EW4: Pressure;bar\r\n* EW6: Level;Bcd\r\n* EW8: Setpoint\r\n* DB10.DBW0: Flow;l/min\r\n";
+
+bool has(const Lines& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+TEST(Controller, WorkedExampleInEveryFlavour) {
+    Served served("127.0.0.10", memory_of({example_bytes}));
+    TempDir dir;
+    dir.write("Plc1.txt", controller_profile("127.0.0.10", example_words));
+    const std::string expected[] = {
+        "\r\n<Prtg>\r\n"
+        "\r\n<Result><Channel>EW4: Pressure</Channel>\r\n<Unit>Custom</Unit>\r\n<CustomUnit>bar</CustomUnit>\r\n"
+        "<Value>300</Value></Result>\r\n"
+        "\r\n<Result><Channel>EW6: Level</Channel>\r\n<Unit>Custom</Unit>\r\n<CustomUnit>Bcd</CustomUnit>\r\n"
+        "<Value>123</Value></Result>\r\n"
+        "\r\n<Result><Channel>EW8: Setpoint</Channel>\r\n<Unit>Custom</Unit>\r\n<CustomUnit>Int</CustomUnit>\r\n"
+        "<Value>-2</Value></Result>\r\n"
+        "\r\n<Text>(SPS) Boiler house: Word-Values for Input</Text>\r\n\r\n</Prtg>\r\n\r\n",
+        "Message.EW4: Pressure: EW4: Pressure (bar)\r\nStatistic.EW4: Pressure: 300\r\n\r\n"
+        "Message.EW6: Level: EW6: Level (Bcd)\r\nStatistic.EW6: Level: 123\r\n\r\n"
+        "Message.EW8: Setpoint: EW8: Setpoint (Int)\r\nStatistic.EW8: Setpoint: -2\r\n\r\n"
+        "# (SPS) Boiler house: Word-Values for Input\r\n\r\n",
+        "ConText.EW4__Pressure 300, <EW4: Pressure (bar)>\r\n"
+        "ConText.EW6__Level 123, <EW6: Level (Bcd)>\r\n"
+        "ConText.EW8__Setpoint -2, <EW8: Setpoint (Int)>\r\n"
+        "# (SPS) Boiler house: Word-Values for Input\r\n\r\n",
+    };
+    for (int i = 0; i < 3; ++i) {
+        const ProcessResult r = run_in(dir, all_programs[i], {"Plc1.txt", "Input,Strt=4,No=3"});
+        EXPECT_EQ(r.out, expected[i]) << all_programs[i].name;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.exit_code, 0);
+    }
+}
+
+TEST(Controller, TracedRunLogsEveryStep) {
+    Served served("127.0.0.11", memory_of({example_bytes}));
+    TempDir dir;
+    dir.write("Plc1.txt", controller_profile("127.0.0.11", "SPS-Type...: S7 - 300\r\n" + example_words));
+    const ProcessResult r = run_in(dir, xml_program, {"Plc1.txt", "Input,Strt=4,No=3", "Profiler.Prf", "#hall"});
+    EXPECT_EQ(r.exit_code, 0);
+    Lines lines = trace_messages(dir.read("Profiler.Trc"));
+    // The controller clock is the host's: only its shape is known.
+    ASSERT_GT(lines.size(), 9u);
+    EXPECT_TRUE(std::regex_match(lines[9], std::regex(R"(PDU Date/Time: \d\d\.\d\d\.\d\d \d\d:\d\d)"))) << lines[9];
+    lines[9] = "PDU Date/Time: <clock>";
+    EXPECT_EQ(lines, (Lines{"QEL Brimtoquel Ver 3.3 / 18.01.24",
+                            "QEL Params: Plc1.txt Input,Strt=4,No=3 Profiler.Prf",
+                            "QEL IP=127.0.0.11,SPS=S7-300",
+                            "SPS Starting Connection...",
+                            "SPS Connection-Type: PG",
+                            "SPS Unit Connection: OK",
+                            "SPS Connected: 127.0.0.11 Rack=0, Slot=2",
+                            "PDU Requested = 480",
+                            "PDU Negotiated = 480",
+                            "PDU Date/Time: <clock>",
+                            "VAR xPrx=Input,Strt=4,No=3 ",
+                            "VAR xFrm=4,xCnt=6,xTyp=Input",
+                            "SPS Multiread Vars: OK",
+                            "DMP Input-Bytes...",
+                            "DMP 01 2C 01 23 FF FE  .. .. .. .. .. .. .. ..",
+                            "SPS Ending Connection..."}));
+    // Every line of the file is "hh:mm:ss " and its message.
+    const std::string file = dir.read("Profiler.Trc");
+    EXPECT_TRUE(std::regex_match(file, std::regex(R"((\d\d:\d\d:\d\d [^\r\n]*\r\n)+)")));
+}
+
+TEST(Controller, DataBlockWordShowsNameWithoutSuffix) {
+    Served served("127.0.0.12", memory_of({"DB10.DBB0=00 2A"}));
+    TempDir dir;
+    dir.write("Plc1.txt", controller_profile("127.0.0.12", example_words));
+    const ProcessResult r = run_in(dir, context_program, {"Plc1.txt", "DBase=10,Strt=0,No=1"});
+    EXPECT_EQ(r.out, "ConText.DB10.DBW0__Flow 42, <DB10.DBW0: Flow (Int)>\r\n"
+                     "# (SPS) Boiler house: Word-Values for DBase=10\r\n\r\n");
+}
+
+TEST(Controller, OverviewShowsOneWordOfEachArea) {
+    Served served("127.0.0.13", memory_of({"EB6=00 01", "AB6=00 02", "MB6=80 00"}));
+    TempDir dir;
+    dir.write("Plc1.txt", controller_profile("127.0.0.13", "* EW6: In\r\n* AW6: Out\r\n* MW6: Flag;;Bcd\r\n"));
+    const ProcessResult r = run_in(dir, statistic_program, {"Plc1.txt", "OverView,Group=6", "Profiler.Prf"});
+    EXPECT_EQ(r.out, "Message.EW6: In: EW6: In (Int)\r\nStatistic.EW6: In: 1\r\n\r\n"
+                     "Message.AW6: Out: AW6: Out (Int)\r\nStatistic.AW6: Out: 2\r\n\r\n"
+                     "Message.MW6: Flag: MW6: Flag (#)\r\nStatistic.MW6: Flag: 8000\r\n\r\n"
+                     "# (SPS) Boiler house: SPS-Words for OverView\r\n\r\n");
+    const Lines lines = trace_messages(dir.read("Profiler.Trc"));
+    EXPECT_TRUE(has(lines, "VAR xFrm=6,xCnt=2,xTyp=OverView"));
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("DMP 00", 0) == 0; }),
+              2);
+}
+
+TEST(Controller, MerkerReadIsLimitedToFourWordsWithWarning) {
+    Served served("127.0.0.14", memory_of({"MB0=00 01 00 02 00 03 00 04 00 05"}));
+    TempDir dir;
+    dir.write("Plc1.txt", controller_profile("127.0.0.14"));
+    const ProcessResult r = run_in(dir, context_program, {"Plc1.txt", "Merkers,Strt=0,No=10", "Profiler.Prf"});
+    EXPECT_EQ(r.out, "ConText.MW0__ 1, <MW0:  (Int)>\r\nConText.MW2__ 2, <MW2:  (Int)>\r\n"
+                     "ConText.MW4__ 3, <MW4:  (Int)>\r\nConText.MW6__ 4, <MW6:  (Int)>\r\n"
+                     "# (SPS) Boiler house: Word-Values for Merker\r\n\r\n");
+    const Lines lines = trace_messages(dir.read("Profiler.Trc"));
+    EXPECT_TRUE(has(lines, "Wrn Maximal 8 Bytes for Merkers supported !"));
+    EXPECT_TRUE(has(lines, "VAR xFrm=0,xCnt=8,xTyp=Merker"));
+}
+
+TEST(Controller, ItemTheControllerDoesNotHaveShowsNoData) {
+    struct Case {
+        const char* selection;
+        const char* header;
+        const char* closing;
+    } cases[] = {
+        {"DBase=11,Strt=0,No=2", "DMP DBase-Bytes...", "# (SPS) Boiler house: Word-Values for DBase=11\r\n\r\n"},
+        {"Input,Strt=1023,No=2", "DMP Input-Bytes...", "# (SPS) Boiler house: Word-Values for Input\r\n\r\n"},
+        // Beyond what a request can address: not sent wrapped to address 0.
+        {"Input,Strt=2097152,No=1", "DMP Input-Bytes...", "# (SPS) Boiler house: Word-Values for Input\r\n\r\n"},
+        {"Input,Strt=-2097148,No=1", "DMP Input-Bytes...", "# (SPS) Boiler house: Word-Values for Input\r\n\r\n"},
+    };
+    Served served("127.0.0.15", memory_of({"EB0=12 34 56 78", "DB10.DBB0=00 2A"}));
+    TempDir dir;
+    dir.write("Plc1.txt", controller_profile("127.0.0.15"));
+    for (const Case& c : cases) {
+        const ProcessResult r = run_in(dir, context_program, {"Plc1.txt", c.selection, "Profiler.Prf"});
+        EXPECT_EQ(r.out, c.closing) << c.selection;
+        const Lines lines = trace_messages(dir.read("Profiler.Trc"));
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ(Lines(lines.end() - 3, lines.end()), (Lines{c.header, "DMP No Data...", "SPS Ending Connection..."}))
+            << c.selection;
+    }
+}
+
+TEST(Controller, ZeroWordsReadNothing) {
+    Served served("127.0.0.16", memory_of({"EB0=12 34"}));
+    TempDir dir;
+    dir.write("Plc1.txt", controller_profile("127.0.0.16"));
+    for (const char* selection : {"Input,No=0", "Input,No=-3", "Input"}) {
+        const ProcessResult r = run_in(dir, xml_program, {"Plc1.txt", selection});
+        EXPECT_EQ(r.exit_code, 0);
+        EXPECT_EQ(r.out.find("<Result>"), std::string::npos) << selection;
+        EXPECT_NE(r.out.find("</Prtg>"), std::string::npos) << selection;
+    }
+}
+
+TEST(Controller, RefusedConnectionIsRetriedOnceAfterTwoSeconds) {
+    TempDir dir;
+    dir.write("Plc1.txt", controller_profile("127.0.0.17"));
+    const ProcessResult r = run_in(dir, xml_program, {"Plc1.txt", "Input,No=1", "Profiler.Prf"});
+    EXPECT_EQ(r.out, "\r\n<Prtg>\r\n<Error>1</Error>\r\n<Text>Unit Connection: SPS TCP : Connection refused</Text>\r\n"
+                     "\r\n\r\n</Prtg>\r\n\r\n");
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_GE(r.seconds, 2.0);
+    const Lines lines = trace_messages(dir.read("Profiler.Trc"));
+    EXPECT_EQ(Lines(lines.begin() + 4, lines.end()),
+              (Lines{"SPS Connection-Type: PG", "SPS Connection failed - Retry",
+                     "SPS Unit Connection --> SPS TCP : Connection refused", "SPS Ending Connection..."}));
+}
+
+TEST(Controller, ControllerThatStartsDuringThePauseIsReachedByTheRetry) {
+    TempDir dir;
+    dir.write("Plc1.txt", controller_profile("127.0.0.18", example_words));
+    Process sensor(context_program.path, {"Plc1.txt", "Input,Strt=4,No=1", "Profiler.Prf"}, dir.path());
+    usleep(700000);
+    Served served("127.0.0.18", memory_of({example_bytes}));
+    const ProcessResult r = sensor.wait();
+    EXPECT_EQ(r.out, "ConText.EW4__Pressure 300, <EW4: Pressure (bar)>\r\n"
+                     "# (SPS) Boiler house: Word-Values for Input\r\n\r\n");
+    const Lines lines = trace_messages(dir.read("Profiler.Trc"));
+    ASSERT_GE(lines.size(), 7u);
+    EXPECT_EQ(Lines(lines.begin() + 4, lines.begin() + 7),
+              (Lines{"SPS Connection-Type: PG", "SPS Connection failed - Retry", "SPS Unit Connection: OK"}));
+}
+
+TEST(Controller, LogoIsReachedByTsapsWithoutClockRead) {
+    Served served("127.0.0.19", memory_of({"MB0=00 07"}));
+    TempDir dir;
+    dir.write("Logo.txt", "IP-Addr....: 127.0.0.19\r\nSPS-Rack...: 0\r\nSPS-Slot...: 0\r\nSPS-Type...: LOGO!\r\n"
+                          "SPS-Local..: 02.00\r\nSPS-Remote.: 20.00\r\nDescription: Pump\r\n* MW0: Runs\r\n");
+    const ProcessResult r = run_in(dir, context_program, {"Logo.txt", "Merker,Strt=0,No=1", "Profiler.Prf"});
+    EXPECT_EQ(r.out, "ConText.MW0__Runs 7, <MW0: Runs (Int)>\r\n# (SPS) Pump: Word-Values for Merker\r\n\r\n");
+    const Lines lines = trace_messages(dir.read("Profiler.Trc"));
+    ASSERT_GE(lines.size(), 8u);
+    EXPECT_EQ(Lines(lines.begin() + 4, lines.begin() + 8),
+              (Lines{"SPS Unit Connection: OK", "SPS Connected: 127.0.0.19, LTsap=02.00, RTsap=20.00",
+                     "PDU Requested = 480", "PDU Negotiated = 480"}));
+    EXPECT_EQ(lines[8], "VAR xPrx=Merker,Strt=0,No=1 ");
+}
+
+}  // namespace
