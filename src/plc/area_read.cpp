@@ -22,6 +22,27 @@ constexpr std::size_t destination_size = 65536;
 
 constexpr std::int64_t max_byte_address = (1 << 21) - 1;
 constexpr int address_out_of_range = 0x00900000;  // Snap7's code for it
+constexpr int invalid_answer = 0x00800000;        // Snap7's code for an invalid controller answer
+
+// A reply item that carries more than was asked writes into the bytes just
+// behind the amount asked. Such a reply does not answer this request, and
+// Snap7 takes the items after it from wherever the claimed lengths lead, past
+// the end of the reply, so none of them is shown. A genuine reply never
+// touches these bytes; an overrun that writes exactly their values goes
+// unnoticed.
+constexpr std::size_t guard_size = 16;
+
+std::uint8_t guard_byte(std::size_t i) { return static_cast<std::uint8_t>(0xA5 ^ (i * 0x3B)); }
+
+void set_guard(std::uint8_t* destination, std::size_t asked) {
+    for (std::size_t i = 0; i < guard_size; ++i) destination[asked + i] = guard_byte(i);
+}
+
+bool guard_intact(const std::uint8_t* destination, std::size_t asked) {
+    for (std::size_t i = 0; i < guard_size; ++i)
+        if (destination[asked + i] != guard_byte(i)) return false;
+    return true;
+}
 
 enum Item { Inputs, Outputs, Merkers, Timers, Counters, DataBlock };
 
@@ -100,7 +121,15 @@ void area_read(RunState& run, std::string_view area_token) {
         {S7AreaCT, S7WLCounter, 0, 0, 0, 1, destinations[Counters].data()},
         {S7AreaDB, S7WLByte, 0, run.data_block, start, window, destinations[DataBlock].data()},
     }};
-    const int result = Cli_ReadMultiVars(run.client.handle(), items.data(), item_count);
+    // Bytes asked per item: a timer or a counter is two bytes. An item that
+    // asks for nothing shows nothing, so what comes back for it is not checked.
+    const auto bytes = static_cast<std::size_t>(window);
+    const std::array<std::size_t, item_count> asked{bytes, bytes, bytes, 2, 2, bytes};
+    for (int i = 0; i < item_count; ++i)
+        if (asked[i] > 0) set_guard(destinations[i].data(), asked[i]);
+    int result = Cli_ReadMultiVars(run.client.handle(), items.data(), item_count);
+    for (int i = 0; i < item_count && result == 0; ++i)
+        if (asked[i] > 0 && !guard_intact(destinations[i].data(), asked[i])) result = invalid_answer;
     if (!call_result_check(run, result, "Multiread Vars")) return;
     if (!addressable)
         for (Item item : {Inputs, Outputs, Merkers, DataBlock}) items[item].Result = address_out_of_range;

@@ -1,0 +1,57 @@
+// Replies whose items carry more than was asked, through the scripted client:
+// Snap7 copies whatever length a reply item claims.
+#include <gtest/gtest.h>
+
+#include "run/run_sequence.h"
+#include "run/run_state.h"
+#include "support/fake_snap7.h"
+#include "support/temp_dir.h"
+#include "support/trace_capture.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+using Bytes = std::vector<std::uint8_t>;
+
+TEST(AreaRead, ItemLongerThanAskedFailsTheWholeRead) {
+    struct Case {
+        const char* what;
+        int item;
+        Bytes bytes;
+        bool fails;
+    } cases[] = {
+        {"shown item, exactly as asked", 0, {0x01, 0x2C}, false},
+        {"shown item, one byte more", 0, {0x01, 0x2C, 0x00}, true},
+        {"shown item, far more", 0, Bytes(4000, 0x11), true},
+        {"item not shown, more", 1, {0x00, 0x01, 0x02}, true},
+        {"timer, more than its two bytes", 3, {0x00, 0x10, 0x00, 0x00}, true},
+        {"data block, one byte more", 5, {0x00, 0x2A, 0x00}, true},
+    };
+    const std::string error_document =
+        "\r\n<Prtg>\r\n<Error>1</Error>\r\n<Text>Multiread Vars: SPS CLI : invalid CPU answer</Text>\r\n\r\n"
+        "\r\n</Prtg>\r\n\r\n";
+    TempDir dir;
+    dir.write("Plc1.txt", "IP-Addr....: 192.0.2.10\r\nSPS-Rack...: 0\r\nSPS-Slot...: 2\r\n* EW4: Flow\r\n");
+    for (const Case& c : cases) {
+        fake::reset();
+        fake::script().error_text = "CLI : invalid CPU answer";
+        fake::script().item_bytes[0] = {0x01, 0x2C};
+        fake::script().item_bytes[static_cast<std::size_t>(c.item)] = c.bytes;
+        RunState run;
+        run.base_directory = dir.path();
+        EXPECT_EQ(run_sensor(run, {"Plc1.txt", "Input,Strt=4,No=1", "Profiler.Prf"}), 0);
+        const Lines trace = trace_messages(dir.read("Profiler.Trc"));
+        if (c.fails) {
+            EXPECT_EQ(run.document, error_document) << c.what;
+            EXPECT_EQ(Lines(trace.end() - 2, trace.end()),
+                      (Lines{"SPS Multiread Vars --> SPS CLI : invalid CPU answer", "SPS Ending Connection..."}))
+                << c.what;
+        } else {
+            EXPECT_NE(run.document.find("<Channel>EW4: Flow</Channel>"), std::string::npos) << c.what;
+            EXPECT_NE(run.document.find("<Value>300</Value>"), std::string::npos) << c.what;
+            EXPECT_FALSE(run.error) << c.what;
+        }
+    }
+}
+
+}  // namespace
