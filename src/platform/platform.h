@@ -45,7 +45,8 @@ bool trace_file_create(const std::string& path, TraceFile& file);
 bool trace_file_write(TraceFile& file, const char* data, std::size_t size);
 bool trace_file_close(TraceFile& file);
 
-// Writes the whole buffer to standard output; false on an I/O error.
+// Write the whole buffer, byte for byte; false on an I/O error.
 bool write_stdout(const char* data, std::size_t size);
+bool write_stderr(const char* data, std::size_t size);
 
 }  // namespace platform

@@ -89,4 +89,6 @@ bool trace_file_close(TraceFile& file) {
 
 bool write_stdout(const char* data, std::size_t size) { return write_all(STDOUT_FILENO, data, size); }
 
+bool write_stderr(const char* data, std::size_t size) { return write_all(STDERR_FILENO, data, size); }
+
 }  // namespace platform

@@ -93,4 +93,8 @@ bool write_stdout(const char* data, std::size_t size) {
     return write_all(GetStdHandle(STD_OUTPUT_HANDLE), data, size);
 }
 
+bool write_stderr(const char* data, std::size_t size) {
+    return write_all(GetStdHandle(STD_ERROR_HANDLE), data, size);
+}
+
 }  // namespace platform

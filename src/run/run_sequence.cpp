@@ -1,7 +1,5 @@
 #include "run/run_sequence.h"
 
-#include <cstdio>
-
 #include "platform/platform.h"
 #include "plc/area_read.h"
 #include "plc/connection.h"
@@ -88,6 +86,8 @@ int failure_exit(RunState& run, const char* program, const std::exception& failu
         flush_trace_log(run);
     } catch (const IoFailure&) {
     }
-    std::fprintf(stderr, "%s: %s\n", program, failure.what());
+    // CR LF like every other line the program writes, on every platform.
+    const std::string report = std::string(program) + ": " + failure.what() + "\r\n";
+    platform::write_stderr(report.data(), report.size());
     return 1;
 }

@@ -191,10 +191,10 @@ TEST(Controller, RefusedConnectionIsRetriedOnceAfterTwoSeconds) {
 TEST(Controller, ControllerThatStartsDuringThePauseIsReachedByTheRetry) {
     TempDir dir;
     dir.write("Plc1.txt", controller_profile("127.0.0.18", example_words));
-    Process sensor(context_program.path, {"Plc1.txt", "Input,Strt=4,No=1", "Profiler.Prf"}, dir.path());
+    const auto sensor = start_in(dir, context_program, {"Plc1.txt", "Input,Strt=4,No=1", "Profiler.Prf"});
     usleep(700000);
     Served served("127.0.0.18", memory_of({example_bytes}));
-    const ProcessResult r = sensor.wait();
+    const ProcessResult r = sensor->wait();
     EXPECT_EQ(r.out, "ConText.EW4__Pressure 300, <EW4: Pressure (bar)>\r\n"
                      "# (SPS) Boiler house: Word-Values for Input\r\n\r\n");
     const Lines lines = trace_messages(dir.read("Profiler.Trc"));

@@ -1,6 +1,12 @@
 // The built sensor programs, and a working directory to run them in.
+//
+// With BRIMTOQUEL_E2E_WINDOWS_DIR set, the same cases run the Windows
+// programs from that directory instead, started through the runner named by
+// BRIMTOQUEL_E2E_RUNNER (such as wine).
 #pragma once
 
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,17 +14,38 @@
 #include "support/temp_dir.h"
 
 struct Program {
-    const char* name;
-    const char* path;
+    const char* name;     // flavour
+    const char* path;     // the Linux build
+    const char* program;  // file name without extension
 };
 
-inline const Program xml_program{"xml", BRIMTOQUEL_XML_PROGRAM};
-inline const Program statistic_program{"statistic", BRIMTOQUEL_STATISTIC_PROGRAM};
-inline const Program context_program{"context", BRIMTOQUEL_CONTEXT_PROGRAM};
+inline const Program xml_program{"xml", BRIMTOQUEL_XML_PROGRAM, "brimtoquel"};
+inline const Program statistic_program{"statistic", BRIMTOQUEL_STATISTIC_PROGRAM, "brimtoquel-statistic"};
+inline const Program context_program{"context", BRIMTOQUEL_CONTEXT_PROGRAM, "brimtoquel-context"};
 inline const Program all_programs[] = {xml_program, statistic_program, context_program};
 
+inline bool testing_windows_programs() { return std::getenv("BRIMTOQUEL_E2E_WINDOWS_DIR") != nullptr; }
+
+// The program to start and its arguments.
+inline std::pair<std::string, std::vector<std::string>> command_for(const Program& program,
+                                                                    const std::vector<std::string>& args) {
+    const char* windows_dir = std::getenv("BRIMTOQUEL_E2E_WINDOWS_DIR");
+    if (!windows_dir) return {program.path, args};
+    const char* runner = std::getenv("BRIMTOQUEL_E2E_RUNNER");
+    std::vector<std::string> runner_args{std::string(windows_dir) + "/" + program.program + ".exe"};
+    runner_args.insert(runner_args.end(), args.begin(), args.end());
+    return {runner ? runner : "/usr/bin/wine", runner_args};
+}
+
 inline ProcessResult run_in(const TempDir& dir, const Program& program, const std::vector<std::string>& args) {
-    return run_program(program.path, args, dir.path());
+    const auto [file, file_args] = command_for(program, args);
+    return run_program(file, file_args, dir.path());
+}
+
+inline std::unique_ptr<Process> start_in(const TempDir& dir, const Program& program,
+                                         const std::vector<std::string>& args) {
+    const auto [file, file_args] = command_for(program, args);
+    return std::make_unique<Process>(file, file_args, dir.path());
 }
 
 // A profile for a controller at the given address.

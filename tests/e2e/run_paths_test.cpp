@@ -12,6 +12,16 @@ namespace {
 const std::string error_1007_xml =
     "<Prtg>\r\n\r\n<Error>1</Error>\r\n<Text>Error 1007: Profile Parameters invalid...</Text>\r\n\r\n</Prtg>\r\n";
 
+// A path in the working directory as the program under test spells it; Wine
+// shows the Linux root as drive Z:.
+std::string program_path(const TempDir& dir, const std::string& name) {
+    if (!testing_windows_programs()) return dir.path() + "/" + name;
+    std::string path = "Z:" + dir.path() + "/" + name;
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return path;
+}
+
 std::string error_1006(const Program& program, const std::string& path) {
     const std::string message = "Error 1006: Profile " + path + " missing...";
     if (std::string(program.name) != "xml") return message + "\r\n";
@@ -25,9 +35,9 @@ TEST(RunPaths, MissingProfileIsReportedInEveryFlavour) {
         std::vector<std::string> args;
         std::string path;
     } cases[] = {
-        {{"Plc1.txt", "Input,No=1", "Profiler.Prf"}, dir.file("Plc1.txt")},
-        {{}, dir.path() + "/"},
-        {{"Folder.Prf", "Input"}, dir.file("Folder.Prf")},  // a directory is no profile
+        {{"Plc1.txt", "Input,No=1", "Profiler.Prf"}, program_path(dir, "Plc1.txt")},
+        {{}, program_path(dir, "")},
+        {{"Folder.Prf", "Input"}, program_path(dir, "Folder.Prf")},  // a directory is no profile
     };
     for (const Program& program : all_programs) {
         for (const Case& c : cases) {
@@ -75,12 +85,12 @@ TEST(RunPaths, NumbersThatDoNotParseEndTheRunWithExitCodeOne) {
         std::vector<std::string> args;
         const char* report;
     } cases[] = {
-        {{"Plc1.txt", "Output,Strt=4"}, "brimtoquel: not an integer: '4 '\n"},
-        {{"Plc1.txt", "OverView,Group=40,No=2"}, "brimtoquel: not an integer: '40,No=2'\n"},
-        {{"Plc1.txt", "DBase=5", "Profiler.Prf"}, "brimtoquel: not an integer: '5 Profiler.Prf'\n"},
-        {{"Plc1.txt", "Output,No=eight"}, "brimtoquel: not an integer: 'eight'\n"},
-        {{"Plc1.txt", "Input,Strt=0,No=2", "Profiler.Prf"}, "brimtoquel: not an integer: '2 '\n"},  // "* EW2 :"
-        {{"Rack.txt", "Output,No=1"}, "brimtoquel: not an integer: 'one'\n"},
+        {{"Plc1.txt", "Output,Strt=4"}, "brimtoquel: not an integer: '4 '\r\n"},
+        {{"Plc1.txt", "OverView,Group=40,No=2"}, "brimtoquel: not an integer: '40,No=2'\r\n"},
+        {{"Plc1.txt", "DBase=5", "Profiler.Prf"}, "brimtoquel: not an integer: '5 Profiler.Prf'\r\n"},
+        {{"Plc1.txt", "Output,No=eight"}, "brimtoquel: not an integer: 'eight'\r\n"},
+        {{"Plc1.txt", "Input,Strt=0,No=2", "Profiler.Prf"}, "brimtoquel: not an integer: '2 '\r\n"},  // "* EW2 :"
+        {{"Rack.txt", "Output,No=1"}, "brimtoquel: not an integer: 'one'\r\n"},
     };
     for (const Case& c : cases) {
         const ProcessResult r = run_in(dir, xml_program, c.args);
@@ -91,6 +101,7 @@ TEST(RunPaths, NumbersThatDoNotParseEndTheRunWithExitCodeOne) {
 }
 
 TEST(RunPaths, StandardOutputThatCannotBeWrittenIsAFailure) {
+    if (testing_windows_programs()) GTEST_SKIP() << "/dev/full is Linux's";
     TempDir dir;
     const ProcessResult r = run_program(
         "/bin/sh", {"-c", std::string("exec '") + BRIMTOQUEL_XML_PROGRAM + "' Plc1.txt Input >/dev/full"}, dir.path());
@@ -103,14 +114,14 @@ TEST(RunPaths, SecondTracedRunInTheSameDirectoryLeavesTheFirstOneAlone) {
     // Nothing listens there: the first run holds its trace through the
     // 2-second pause before its retry.
     dir.write("Plc1.txt", controller_profile("127.0.0.9"));
-    Process first(xml_program.path, {"Plc1.txt", "Input,No=1", "Profiler.Prf"}, dir.path());
+    const auto first = start_in(dir, xml_program, {"Plc1.txt", "Input,No=1", "Profiler.Prf"});
     const double deadline = monotonic_seconds() + 5;
     while (!dir.exists("Profiler.Trc") && monotonic_seconds() < deadline) usleep(10000);
     ASSERT_TRUE(dir.exists("Profiler.Trc"));
     usleep(300000);  // the file is locked right after it is created; the run goes on for 2 s
 
     const ProcessResult second = run_in(dir, context_program, {"Plc1.txt", "Merker,No=1", "Profiler.Prf"});
-    const ProcessResult first_result = first.wait();
+    const ProcessResult first_result = first->wait();
 
     EXPECT_EQ(second.out, "* Trace-File failed...\r\n");
     EXPECT_EQ(second.exit_code, 0);

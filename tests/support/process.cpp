@@ -27,7 +27,7 @@ Process::Process(const std::string& program, const std::vector<std::string>& arg
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
+        execvp(program.c_str(), argv.data());
         _exit(127);
     }
     close(out[1]);
@@ -44,24 +44,33 @@ ProcessResult Process::wait() {
     ProcessResult result;
     pollfd fds[2] = {{out_fd_, POLLIN, 0}, {err_fd_, POLLIN, 0}};
     std::string* sinks[2] = {&result.out, &result.err};
-    int open_count = 2;
     char buffer[4096];
-    while (open_count > 0) {
-        if (poll(fds, 2, -1) < 0) break;
-        for (int i = 0; i < 2; ++i) {
+    int status = 0;
+    bool exited = false;
+    // Reads until both pipes close, or until the program has ended and what it
+    // wrote is drained: processes it leaves behind (a Wine server) may hold
+    // the pipes open for much longer.
+    for (;;) {
+        const int ready = poll(fds, 2, exited ? 0 : 50);
+        bool read_any = false;
+        for (int i = 0; ready > 0 && i < 2; ++i) {
             if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
             const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
             if (n > 0) {
                 sinks[i]->append(buffer, static_cast<std::size_t>(n));
+                read_any = true;
             } else {
                 close(fds[i].fd);
                 fds[i].fd = -1;
-                --open_count;
             }
         }
+        if (fds[0].fd < 0 && fds[1].fd < 0) break;
+        if (exited && !read_any) break;
+        if (!exited && waitpid(pid_, &status, WNOHANG) == pid_) exited = true;
     }
-    int status = 0;
-    waitpid(pid_, &status, 0);
+    for (pollfd& fd : fds)
+        if (fd.fd >= 0) close(fd.fd);
+    if (!exited) waitpid(pid_, &status, 0);
     pid_ = -1;
     result.seconds = monotonic_seconds() - started_;
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
