@@ -61,8 +61,13 @@ endif()
 
 set(_snap7_source ${_snap7_dir}/package/deps/snap7)
 # The unpacked tree is reused until the tarball or one of our patches changes.
-file(GLOB _snap7_patches ${CMAKE_CURRENT_LIST_DIR}/patches/snap7-*.patch)
-list(SORT _snap7_patches)
+# The benchmark's floor program turns this off to measure Snap7 as shipped.
+option(BRIMTOQUEL_SNAP7_PATCHES "Apply cmake/patches/snap7-*.patch to the Snap7 sources" ON)
+set(_snap7_patches "")
+if(BRIMTOQUEL_SNAP7_PATCHES)
+    file(GLOB _snap7_patches ${CMAKE_CURRENT_LIST_DIR}/patches/snap7-*.patch)
+    list(SORT _snap7_patches)
+endif()
 set(_stamp_key ${_snap7_expected})
 foreach(_patch IN LISTS _snap7_patches)
     file(SHA256 ${_patch} _patch_hash)
