@@ -71,10 +71,9 @@ void check_lines(std::string_view file) {
 
 bool table_selected(const RunState& run, NameTable table) {
     const std::string prefix = run.area_prefix.substr(0, 4);
-    const bool by_prefix = (table == NameTable::Input && prefix == "* EW") ||
-                           (table == NameTable::Output && prefix == "* AW") ||
-                           (table == NameTable::Merker && prefix == "* MW") ||
-                           (table == NameTable::DataBlock && prefix == "* DW");
+    const bool by_prefix =
+        (table == NameTable::Input && prefix == "* EW") || (table == NameTable::Output && prefix == "* AW") ||
+        (table == NameTable::Merker && prefix == "* MW") || (table == NameTable::DataBlock && prefix == "* DW");
     return by_prefix || (run.overview && table != NameTable::DataBlock);
 }
 
@@ -98,9 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    for (const std::string* setting : {&run.controller_address, &run.rack_text, &run.slot_text, &run.controller_type,
-                                       &run.local_tsap_text, &run.remote_tsap_text, &run.profile_label,
-                                       &run.description})
+    for (const std::string* setting :
+         {&run.controller_address, &run.rack_text, &run.slot_text, &run.controller_type, &run.local_tsap_text,
+          &run.remote_tsap_text, &run.profile_label, &run.description})
         FUZZ_CHECK(good_setting(*setting));
     FUZZ_CHECK(run.connection_type <= 3);
     FUZZ_CHECK(run.controller_type.rfind("S7 - ", 0) != 0);

@@ -132,8 +132,8 @@ void check_xml_document(std::string_view doc, const std::vector<Channel>& channe
 
 void check_context_line(std::string_view written, const Channel& channel) {
     const std::string unit = channel.unit.empty() ? "#" : channel.unit;
-    const std::string tail = " " + text::decimal_text(signed_word(channel.value)) + ", <" + channel.name + " (" +
-                             unit + ")>\r\n";
+    const std::string tail =
+        " " + text::decimal_text(signed_word(channel.value)) + ", <" + channel.name + " (" + unit + ")>\r\n";
     FUZZ_CHECK(written.starts_with("ConText.") && written.ends_with(tail));
     const std::string_view key = written.substr(8, written.size() - 8 - tail.size());
     FUZZ_CHECK(written.size() >= 8 + tail.size() && key.size() == channel.name.size());
@@ -196,9 +196,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     document_error_output(run, message);
                     document_footer(run);
                     break;
-                default:
-                    fatal_error_output(run, message);
-                    break;
+                default: fatal_error_output(run, message); break;
             }
             messages.push_back(message);
             FUZZ_CHECK(run.error == (ending != Ending::ClosingText));

@@ -3,9 +3,13 @@
 // 16 hex pairs in one of the three shapes and give back the bytes; the hex
 // text is the bytes' hex pairs; a decoded word is the unsigned reading of its
 // two bytes (0..65535) or their BCD reading (-1..9999), matching the unit when
-// the name has no unit part; the display name and the unit hold no ";".
+// the name has no unit part; the display name and the unit hold no ";". The
+// name text also goes through the hex-word parse (the TSAP texts of a profile
+// reach it unchecked): 0..65535, four hex digits read as such, "$" skipped.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -39,10 +43,10 @@ void check_dump_lines(const std::string& lines, const std::vector<std::uint8_t>&
         FUZZ_CHECK(line.substr(0, 4) == "DMP ");
         const std::string_view body = line.substr(4);
         std::size_t pairs = 0;
-        while (3 * pairs + 3 <= body.size() && hex_value(body[3 * pairs]) >= 0 &&
-               hex_value(body[3 * pairs + 1]) >= 0 && body[3 * pairs + 2] == ' ') {
-            read_back.push_back(static_cast<std::uint8_t>(hex_value(body[3 * pairs]) * 16 +
-                                                          hex_value(body[3 * pairs + 1])));
+        while (3 * pairs + 3 <= body.size() && hex_value(body[3 * pairs]) >= 0 && hex_value(body[3 * pairs + 1]) >= 0 &&
+               body[3 * pairs + 2] == ' ') {
+            read_back.push_back(
+                static_cast<std::uint8_t>(hex_value(body[3 * pairs]) * 16 + hex_value(body[3 * pairs + 1])));
             ++pairs;
         }
         FUZZ_CHECK(pairs >= 1 && pairs <= 16);
@@ -71,6 +75,16 @@ std::int32_t bcd_reading(const std::string& hex_text, std::size_t first) {
     return v;
 }
 
+void check_hex_word_parse(const std::string& s) {
+    const int value = hex_word_parse(s);
+    FUZZ_CHECK(value >= 0 && value <= 65535);
+    if (s.size() == 4 &&
+        std::all_of(s.begin(), s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+        FUZZ_CHECK(value == std::stoi(s, nullptr, 16));
+    if (s.size() != 4 && !s.starts_with("$")) FUZZ_CHECK(value == 0);
+    if (s.starts_with("$") && !s.starts_with("$$")) FUZZ_CHECK(value == hex_word_parse(s.substr(1, 4)));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -81,6 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string parameter_line = input.ConsumeRandomLengthString(300);
     const auto word = input.ConsumeIntegralInRange<std::int64_t>(0, 45);
 
+    check_hex_word_parse(name);
     check_dump_lines(dump_line_text(bytes.data(), static_cast<std::int64_t>(bytes.size())), bytes);
 
     RunState run;
@@ -92,8 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Word k: bytes 2k (high) and 2k + 1 (low); hex position 4k + 1.
     const std::int64_t hex_position = 1 + 4 * word;
     const auto index = static_cast<std::size_t>(2 * word);
-    const std::int32_t unsigned_reading = (index < bytes.size() ? bytes[index] * 256 : 0) +
-                                          (index + 1 < bytes.size() ? bytes[index + 1] : 0);
+    const std::int32_t unsigned_reading =
+        (index < bytes.size() ? bytes[index] * 256 : 0) + (index + 1 < bytes.size() ? bytes[index + 1] : 0);
     const std::int32_t bcd = bcd_reading(run.hex_text, static_cast<std::size_t>(hex_position - 1));
 
     DecodedWord decoded;
