@@ -52,8 +52,10 @@ struct Started {
 // Standard output goes to a file, so that a run turned away is seen as such
 // at once and not only when its pause has ended.
 Started start(const TempDir& dir, const TempDir& outputs, const Program& program, const std::string& marker) {
-    const std::string command = "exec '" + std::string(program.path) + "' Plc1.txt Input,Strt=0,No=1 Profiler.Prf " +
-                                marker + " >'" + outputs.file(marker) + "'";
+    const auto [file, args] = command_for(program, {"Plc1.txt", "Input,Strt=0,No=1", "Profiler.Prf", marker});
+    std::string command = "exec '" + file + "'";
+    for (const std::string& arg : args) command += " '" + arg + "'";
+    command += " >'" + outputs.file(marker) + "'";
     auto process = std::make_shared<Process>("/bin/sh", std::vector<std::string>{"-c", command}, dir.path());
     return {"Plc1.txt Input,Strt=0,No=1 Profiler.Prf " + marker, marker,
             std::async(std::launch::async, [process] { return process->wait(); })};

@@ -109,9 +109,7 @@ void run_against_peers(const std::vector<Case>& cases) {
         for (const Program& program : all_programs) {
             Run run{&c, &program, std::make_unique<TempDir>(), {}};
             run.dir->write("Plc1.txt", controller_profile(c.address, "* EW0: Flow\r\n"));
-            auto process = std::make_shared<Process>(program.path, std::vector<std::string>{"Plc1.txt", "Input,Strt=0,No=3",
-                                                                                            "Profiler.Prf"},
-                                                     run.dir->path());
+            std::shared_ptr<Process> process = start_in(*run.dir, program, {"Plc1.txt", "Input,Strt=0,No=3", "Profiler.Prf"});
             run.result = std::async(std::launch::async, [process] { return process->wait(); });
             runs.push_back(std::move(run));
         }
