@@ -17,24 +17,18 @@ void for_each_line(std::string_view bytes, OnLine on_line) {
     const std::size_t n = bytes.size();
     while (i < n) {
         line.clear();
-        bool ended = false;
         while (i < n) {
             const char c = bytes[i++];
-            if (c == '\n') {
-                ended = true;
-                break;
-            }
+            if (c == '\n') break;
             if (c == '\r') continue;
             if (c == ctrl_z) {
                 if (line.empty()) return;
                 while (i < n && bytes[i] != '\n') ++i;
                 if (i < n) ++i;
-                ended = true;
                 break;
             }
             line += c;
         }
-        (void)ended;
         on_line(static_cast<const std::string&>(line));
     }
 }
