@@ -188,7 +188,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::printf("| case | runs | runs/s | median ms | p95 ms | peak RSS KiB (median, max) | vs | wall ratio | RSS ratio |\n");
+    std::printf(
+        "| case | runs | runs/s | median ms | p95 ms | peak RSS KiB (median, max) | vs | wall ratio | RSS ratio |\n");
     std::printf("|---|---:|---:|---:|---:|---:|---|---:|---:|\n");
     for (const Case& c : cases) {
         double total = 0;

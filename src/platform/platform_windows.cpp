@@ -89,12 +89,8 @@ bool trace_file_close(TraceFile& file) {
 
 // WriteFile passes the bytes on unchanged, so the CR LF line ends the
 // document carries never become CR CR LF as through a text-mode stream.
-bool write_stdout(const char* data, std::size_t size) {
-    return write_all(GetStdHandle(STD_OUTPUT_HANDLE), data, size);
-}
+bool write_stdout(const char* data, std::size_t size) { return write_all(GetStdHandle(STD_OUTPUT_HANDLE), data, size); }
 
-bool write_stderr(const char* data, std::size_t size) {
-    return write_all(GetStdHandle(STD_ERROR_HANDLE), data, size);
-}
+bool write_stderr(const char* data, std::size_t size) { return write_all(GetStdHandle(STD_ERROR_HANDLE), data, size); }
 
 }  // namespace platform

@@ -110,8 +110,8 @@ bool connect(RunState& run) { return run.controller_type == "LOGO!" ? connect_lo
 
 std::string clock_text(int year, int month, int day, int hour, int minute, int second) {
     const bool valid = year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
-                       day <= days_in_month(year, month) && hour >= 0 && hour <= 23 && minute >= 0 &&
-                       minute <= 59 && second >= 0 && second <= 59;
+                       day <= days_in_month(year, month) && hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 &&
+                       second >= 0 && second <= 59;
     if (!valid) {
         // The zero date-time: 30 December 1899, midnight.
         year = 1899, month = 12, day = 30, hour = 0, minute = 0;

@@ -40,8 +40,8 @@ void BRIMTOQUEL_S7API Cli_Destroy(S7Object& Client);
 int BRIMTOQUEL_S7API Cli_SetConnectionType(S7Object Client, std::uint16_t ConnectionType);
 int BRIMTOQUEL_S7API Cli_ConnectTo(S7Object Client, const char* Address, int Rack, int Slot);
 int BRIMTOQUEL_S7API Cli_GetConnected(S7Object Client, int& Connected);
-int BRIMTOQUEL_S7API Cli_SetConnectionParams(S7Object Client, const char* Address,
-                                             std::uint16_t LocalTSAP, std::uint16_t RemoteTSAP);
+int BRIMTOQUEL_S7API Cli_SetConnectionParams(S7Object Client, const char* Address, std::uint16_t LocalTSAP,
+                                             std::uint16_t RemoteTSAP);
 int BRIMTOQUEL_S7API Cli_Connect(S7Object Client);
 int BRIMTOQUEL_S7API Cli_GetPduLength(S7Object Client, int& Requested, int& Negotiated);
 int BRIMTOQUEL_S7API Cli_GetPlcDateTime(S7Object Client, tm& DateTime);

@@ -85,8 +85,8 @@ void channel_output(RunState& run, std::string_view channel_name, std::string_vi
             line(run, "");
             break;
         case Flavour::ConText:
-            line(run, "ConText." + channel_key(channel_name) + " " + value + ", <" + std::string(channel_name) +
-                          " (" + unit + ")>");
+            line(run, "ConText." + channel_key(channel_name) + " " + value + ", <" + std::string(channel_name) + " (" +
+                          unit + ")>");
             break;
     }
 }

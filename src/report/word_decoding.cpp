@@ -69,8 +69,8 @@ DecodedWord decode_word(std::string_view name_text, std::string_view parameter_l
     const std::string line_blank = std::string(parameter_line) + " ";
     bool overridden = false;
     bool override_bcd = false;
-    for (const auto& [option, is_bcd] : {std::pair{",Int ", false}, std::pair{",Bcd ", true},
-                                         std::pair{",Int,", false}, std::pair{",Bcd,", true}}) {
+    for (const auto& [option, is_bcd] :
+         {std::pair{",Int ", false}, std::pair{",Bcd ", true}, std::pair{",Int,", false}, std::pair{",Bcd,", true}}) {
         if (position_of(option, line_blank) > 0) {
             overridden = true;
             override_bcd = is_bcd;

@@ -15,8 +15,7 @@ std::string copy(std::string_view s, std::int64_t p, std::int64_t n) {
     const auto size = static_cast<std::int64_t>(s.size());
     if (n <= 0 || p > size) return {};
     const std::int64_t left = size - (p - 1);
-    return std::string(s.substr(static_cast<std::size_t>(p - 1),
-                                static_cast<std::size_t>(n < left ? n : left)));
+    return std::string(s.substr(static_cast<std::size_t>(p - 1), static_cast<std::size_t>(n < left ? n : left)));
 }
 
 std::string tail99(std::string_view s, std::int64_t p) { return copy(s, p, 99); }
@@ -28,9 +27,7 @@ std::string trimmed(std::string_view s) {
     return std::string(s.substr(b, e - b));
 }
 
-bool begins_with(std::string_view s, std::string_view prefix) {
-    return s.substr(0, prefix.size()) == prefix;
-}
+bool begins_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 namespace {
 

@@ -44,7 +44,7 @@ bool is_whole_run(Lines trace, const std::string& params) {
 }
 
 struct Started {
-    std::string params;  // as the trace shows them
+    std::string params;    // as the trace shows them
     std::string out_file;  // in the outputs directory
     std::future<ProcessResult> result;
 };
@@ -80,7 +80,9 @@ TEST(ConcurrentTrace, TwoTracedRunsAtOnceNeverShareTheTraceFile) {
         Started b = start(dir, outputs, context_program, "r" + std::to_string(rep) + "b");
         // A run is settled once it has ended or has been turned away (it
         // then pauses for a second, holding nothing).
-        const auto settled = [&](const Started& run) { return ended(run) || outputs.read(run.out_file) == turned_away; };
+        const auto settled = [&](const Started& run) {
+            return ended(run) || outputs.read(run.out_file) == turned_away;
+        };
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!(settled(a) && settled(b)) && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

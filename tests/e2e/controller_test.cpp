@@ -79,22 +79,13 @@ TEST(Controller, TracedRunLogsEveryStep) {
     ASSERT_GT(lines.size(), 9u);
     EXPECT_TRUE(std::regex_match(lines[9], std::regex(R"(PDU Date/Time: \d\d\.\d\d\.\d\d \d\d:\d\d)"))) << lines[9];
     lines[9] = "PDU Date/Time: <clock>";
-    EXPECT_EQ(lines, (Lines{"QEL Brimtoquel Ver 3.3 / 18.01.24",
-                            "QEL Params: Plc1.txt Input,Strt=4,No=3 Profiler.Prf",
-                            "QEL IP=127.0.0.11,SPS=S7-300",
-                            "SPS Starting Connection...",
-                            "SPS Connection-Type: PG",
-                            "SPS Unit Connection: OK",
-                            "SPS Connected: 127.0.0.11 Rack=0, Slot=2",
-                            "PDU Requested = 480",
-                            "PDU Negotiated = 480",
-                            "PDU Date/Time: <clock>",
-                            "VAR xPrx=Input,Strt=4,No=3 ",
-                            "VAR xFrm=4,xCnt=6,xTyp=Input",
-                            "SPS Multiread Vars: OK",
-                            "DMP Input-Bytes...",
-                            "DMP 01 2C 01 23 FF FE  .. .. .. .. .. .. .. ..",
-                            "SPS Ending Connection..."}));
+    EXPECT_EQ(lines,
+              (Lines{"QEL Brimtoquel Ver 3.3 / 18.01.24", "QEL Params: Plc1.txt Input,Strt=4,No=3 Profiler.Prf",
+                     "QEL IP=127.0.0.11,SPS=S7-300", "SPS Starting Connection...", "SPS Connection-Type: PG",
+                     "SPS Unit Connection: OK", "SPS Connected: 127.0.0.11 Rack=0, Slot=2", "PDU Requested = 480",
+                     "PDU Negotiated = 480", "PDU Date/Time: <clock>", "VAR xPrx=Input,Strt=4,No=3 ",
+                     "VAR xFrm=4,xCnt=6,xTyp=Input", "SPS Multiread Vars: OK", "DMP Input-Bytes...",
+                     "DMP 01 2C 01 23 FF FE  .. .. .. .. .. .. .. ..", "SPS Ending Connection..."}));
     // Every line of the file is "hh:mm:ss " and its message.
     const std::string file = dir.read("Profiler.Trc");
     EXPECT_TRUE(std::regex_match(file, std::regex(R"((\d\d:\d\d:\d\d [^\r\n]*\r\n)+)")));
@@ -105,8 +96,9 @@ TEST(Controller, DataBlockWordShowsNameWithoutSuffix) {
     TempDir dir;
     dir.write("Plc1.txt", controller_profile("127.0.0.12", example_words));
     const ProcessResult r = run_in(dir, context_program, {"Plc1.txt", "DBase=10,Strt=0,No=1"});
-    EXPECT_EQ(r.out, "ConText.DB10.DBW0__Flow 42, <DB10.DBW0: Flow (Int)>\r\n"
-                     "# (SPS) Boiler house: Word-Values for DBase=10\r\n\r\n");
+    EXPECT_EQ(r.out,
+              "ConText.DB10.DBW0__Flow 42, <DB10.DBW0: Flow (Int)>\r\n"
+              "# (SPS) Boiler house: Word-Values for DBase=10\r\n\r\n");
 }
 
 TEST(Controller, OverviewShowsOneWordOfEachArea) {
@@ -114,10 +106,11 @@ TEST(Controller, OverviewShowsOneWordOfEachArea) {
     TempDir dir;
     dir.write("Plc1.txt", controller_profile("127.0.0.13", "* EW6: In\r\n* AW6: Out\r\n* MW6: Flag;;Bcd\r\n"));
     const ProcessResult r = run_in(dir, statistic_program, {"Plc1.txt", "OverView,Group=6", "Profiler.Prf"});
-    EXPECT_EQ(r.out, "Message.EW6: In: EW6: In (Int)\r\nStatistic.EW6: In: 1\r\n\r\n"
-                     "Message.AW6: Out: AW6: Out (Int)\r\nStatistic.AW6: Out: 2\r\n\r\n"
-                     "Message.MW6: Flag: MW6: Flag (#)\r\nStatistic.MW6: Flag: 8000\r\n\r\n"
-                     "# (SPS) Boiler house: SPS-Words for OverView\r\n\r\n");
+    EXPECT_EQ(r.out,
+              "Message.EW6: In: EW6: In (Int)\r\nStatistic.EW6: In: 1\r\n\r\n"
+              "Message.AW6: Out: AW6: Out (Int)\r\nStatistic.AW6: Out: 2\r\n\r\n"
+              "Message.MW6: Flag: MW6: Flag (#)\r\nStatistic.MW6: Flag: 8000\r\n\r\n"
+              "# (SPS) Boiler house: SPS-Words for OverView\r\n\r\n");
     const Lines lines = trace_messages(dir.read("Profiler.Trc"));
     EXPECT_TRUE(has(lines, "VAR xFrm=6,xCnt=2,xTyp=OverView"));
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("DMP 00", 0) == 0; }),
@@ -129,9 +122,10 @@ TEST(Controller, MerkerReadIsLimitedToFourWordsWithWarning) {
     TempDir dir;
     dir.write("Plc1.txt", controller_profile("127.0.0.14"));
     const ProcessResult r = run_in(dir, context_program, {"Plc1.txt", "Merkers,Strt=0,No=10", "Profiler.Prf"});
-    EXPECT_EQ(r.out, "ConText.MW0__ 1, <MW0:  (Int)>\r\nConText.MW2__ 2, <MW2:  (Int)>\r\n"
-                     "ConText.MW4__ 3, <MW4:  (Int)>\r\nConText.MW6__ 4, <MW6:  (Int)>\r\n"
-                     "# (SPS) Boiler house: Word-Values for Merker\r\n\r\n");
+    EXPECT_EQ(r.out,
+              "ConText.MW0__ 1, <MW0:  (Int)>\r\nConText.MW2__ 2, <MW2:  (Int)>\r\n"
+              "ConText.MW4__ 3, <MW4:  (Int)>\r\nConText.MW6__ 4, <MW6:  (Int)>\r\n"
+              "# (SPS) Boiler house: Word-Values for Merker\r\n\r\n");
     const Lines lines = trace_messages(dir.read("Profiler.Trc"));
     EXPECT_TRUE(has(lines, "Wrn Maximal 8 Bytes for Merkers supported !"));
     EXPECT_TRUE(has(lines, "VAR xFrm=0,xCnt=8,xTyp=Merker"));
@@ -178,8 +172,9 @@ TEST(Controller, RefusedConnectionIsRetriedOnceAfterTwoSeconds) {
     TempDir dir;
     dir.write("Plc1.txt", controller_profile("127.0.0.17"));
     const ProcessResult r = run_in(dir, xml_program, {"Plc1.txt", "Input,No=1", "Profiler.Prf"});
-    EXPECT_EQ(r.out, "\r\n<Prtg>\r\n<Error>1</Error>\r\n<Text>Unit Connection: SPS TCP : Connection refused</Text>\r\n"
-                     "\r\n\r\n</Prtg>\r\n\r\n");
+    EXPECT_EQ(r.out,
+              "\r\n<Prtg>\r\n<Error>1</Error>\r\n<Text>Unit Connection: SPS TCP : Connection refused</Text>\r\n"
+              "\r\n\r\n</Prtg>\r\n\r\n");
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_GE(r.seconds, 2.0);
     const Lines lines = trace_messages(dir.read("Profiler.Trc"));
@@ -195,8 +190,9 @@ TEST(Controller, ControllerThatStartsDuringThePauseIsReachedByTheRetry) {
     usleep(700000);
     Served served("127.0.0.18", memory_of({example_bytes}));
     const ProcessResult r = sensor->wait();
-    EXPECT_EQ(r.out, "ConText.EW4__Pressure 300, <EW4: Pressure (bar)>\r\n"
-                     "# (SPS) Boiler house: Word-Values for Input\r\n\r\n");
+    EXPECT_EQ(r.out,
+              "ConText.EW4__Pressure 300, <EW4: Pressure (bar)>\r\n"
+              "# (SPS) Boiler house: Word-Values for Input\r\n\r\n");
     const Lines lines = trace_messages(dir.read("Profiler.Trc"));
     ASSERT_GE(lines.size(), 7u);
     EXPECT_EQ(Lines(lines.begin() + 4, lines.begin() + 7),
@@ -206,8 +202,9 @@ TEST(Controller, ControllerThatStartsDuringThePauseIsReachedByTheRetry) {
 TEST(Controller, LogoIsReachedByTsapsWithoutClockRead) {
     Served served("127.0.0.19", memory_of({"MB0=00 07"}));
     TempDir dir;
-    dir.write("Logo.txt", "IP-Addr....: 127.0.0.19\r\nSPS-Rack...: 0\r\nSPS-Slot...: 0\r\nSPS-Type...: LOGO!\r\n"
-                          "SPS-Local..: 02.00\r\nSPS-Remote.: 20.00\r\nDescription: Pump\r\n* MW0: Runs\r\n");
+    dir.write("Logo.txt",
+              "IP-Addr....: 127.0.0.19\r\nSPS-Rack...: 0\r\nSPS-Slot...: 0\r\nSPS-Type...: LOGO!\r\n"
+              "SPS-Local..: 02.00\r\nSPS-Remote.: 20.00\r\nDescription: Pump\r\n* MW0: Runs\r\n");
     const ProcessResult r = run_in(dir, context_program, {"Logo.txt", "Merker,Strt=0,No=1", "Profiler.Prf"});
     EXPECT_EQ(r.out, "ConText.MW0__Runs 7, <MW0: Runs (Int)>\r\n# (SPS) Pump: Word-Values for Merker\r\n\r\n");
     const Lines lines = trace_messages(dir.read("Profiler.Trc"));

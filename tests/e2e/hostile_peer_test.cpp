@@ -50,29 +50,41 @@ std::vector<Case> hostile_cases() {
     hostile::ReadItem two_more{0xFF, 0x04, 64, input_bytes + std::string(2, '\0')};
     hostile::ReadItem timer{0xFF, 0x09, 2, std::string("\x00\x10", 2)};
     return {
-        {"accepts and never answers", "127.0.0.50", {}, "Unit Connection: SPS ISO : An error occurred during recv TCP : "
-                                                        "Connection timed out", 2},
-        {"confirms, then garbage", "127.0.0.51", {{hostile::connection_confirm()}, {"no frame at all\r\n"}},
-         "Unit Connection: SPS ISO : Bad PDU format", 2},
+        {"accepts and never answers",
+         "127.0.0.50",
+         {},
+         "Unit Connection: SPS ISO : An error occurred during recv TCP : "
+         "Connection timed out",
+         2},
+        {"confirms, then garbage",
+         "127.0.0.51",
+         {{hostile::connection_confirm()}, {"no frame at all\r\n"}},
+         "Unit Connection: SPS ISO : Bad PDU format",
+         2},
         {"read reply cut short", "127.0.0.52", connected_then({cut(good_read, 30)}), "Multiread Vars: SPS " + timed_out,
          1, "PDU Date/Time: 14.12.26 07:04"},
         {"clock refused, read reply cut short", "127.0.0.53",
          connected_then({cut(good_read, 30)}, {hostile::clock_error_reply()}), "Multiread Vars: SPS " + timed_out, 1,
          "PDU Date/Time: 30.12.99 00:00"},
         {"items claim 65535 bytes", "127.0.0.54",
-         connected_then({hostile::read_reply({claims_all, claims_all, claims_all, claims_all, claims_all, claims_all})}),
+         connected_then(
+             {hostile::read_reply({claims_all, claims_all, claims_all, claims_all, claims_all, claims_all})}),
          "Multiread Vars: SPS CLI : invalid CPU answer", 1},
         {"first item two bytes longer than asked", "127.0.0.55",
          connected_then({hostile::read_reply({two_more, area, area, timer, timer, area})}),
          "Multiread Vars: SPS CLI : invalid CPU answer", 1},
-        {"frame longer than what follows", "127.0.0.56", connected_then({hostile::data_frame(good_read.substr(7), 4000)}),
-         "Multiread Vars: SPS " + timed_out, 1},
-        {"frame length 65535, beyond any frame", "127.0.0.57", connected_then({hostile::data_frame(good_read.substr(7), 0xFFFF)}),
-         "Multiread Vars: SPS ISO : Bad PDU format", 1},
+        {"frame longer than what follows", "127.0.0.56",
+         connected_then({hostile::data_frame(good_read.substr(7), 4000)}), "Multiread Vars: SPS " + timed_out, 1},
+        {"frame length 65535, beyond any frame", "127.0.0.57",
+         connected_then({hostile::data_frame(good_read.substr(7), 0xFFFF)}), "Multiread Vars: SPS ISO : Bad PDU format",
+         1},
         // Whether the client sees the hang-up at once or only when its wait
         // runs out depends on which side the scheduler lets go first.
-        {"hangs up after the confirm", "127.0.0.58", {{hostile::connection_confirm(), true}},
-         "Unit Connection: SPS ISO : An error occurred during recv TCP : Connection (reset by peer|timed out)", 2},
+        {"hangs up after the confirm",
+         "127.0.0.58",
+         {{hostile::connection_confirm(), true}},
+         "Unit Connection: SPS ISO : An error occurred during recv TCP : Connection (reset by peer|timed out)",
+         2},
         {"hangs up during the read", "127.0.0.59", connected_then({cut(good_read, 30), true}),
          "Multiread Vars: SPS " + timed_out, 1},
     };
@@ -109,7 +121,8 @@ void run_against_peers(const std::vector<Case>& cases) {
         for (const Program& program : all_programs) {
             Run run{&c, &program, std::make_unique<TempDir>(), {}};
             run.dir->write("Plc1.txt", controller_profile(c.address, "* EW0: Flow\r\n"));
-            std::shared_ptr<Process> process = start_in(*run.dir, program, {"Plc1.txt", "Input,Strt=0,No=3", "Profiler.Prf"});
+            std::shared_ptr<Process> process =
+                start_in(*run.dir, program, {"Plc1.txt", "Input,Strt=0,No=3", "Profiler.Prf"});
             run.result = std::async(std::launch::async, [process] { return process->wait(); });
             runs.push_back(std::move(run));
         }
@@ -155,8 +168,11 @@ TEST(HostilePeer, DISABLED_KnownSnap7Faults) {
         // 512 bytes for as long as each one fills up, so when exactly 512
         // bytes are left the next call waits for as long as the peer keeps
         // the connection open: the run hangs (here until the peer is stopped).
-        {"confirms, then 7 + 512 bytes of garbage", "127.0.0.60",
-         {{hostile::connection_confirm()}, {std::string(7 + 512, 'x')}}, "Unit Connection: SPS ISO : Bad PDU format", 2},
+        {"confirms, then 7 + 512 bytes of garbage",
+         "127.0.0.60",
+         {{hostile::connection_confirm()}, {std::string(7 + 512, 'x')}},
+         "Unit Connection: SPS ISO : Bad PDU format",
+         2},
         {"frame longer than the 512 bytes that follow", "127.0.0.61",
          connected_then({hostile::data_frame(std::string(512, '\0'), 4000)}),
          "Multiread Vars: SPS ISO : An error occurred during recv TCP : Connection timed out", 1},

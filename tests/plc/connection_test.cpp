@@ -39,9 +39,9 @@ protected:
 TEST_F(Connection, S7ConnectsAtFirstAttemptAndTracesPduSizes) {
     run.connection_type = 2;
     EXPECT_TRUE(connect(run));
-    EXPECT_EQ(traced(), (Lines{"SPS Connection-Type: OP", "SPS Unit Connection: OK",
-                               "SPS Connected: 192.0.2.10 Rack=0, Slot=2", "PDU Requested = 480",
-                               "PDU Negotiated = 240"}));
+    EXPECT_EQ(traced(),
+              (Lines{"SPS Connection-Type: OP", "SPS Unit Connection: OK", "SPS Connected: 192.0.2.10 Rack=0, Slot=2",
+                     "PDU Requested = 480", "PDU Negotiated = 240"}));
     EXPECT_EQ(fake::record().calls[1], "Cli_SetConnectionType 2");
     EXPECT_EQ(fake::record().calls[2], "Cli_ConnectTo 192.0.2.10 0 2");
     EXPECT_EQ(run.document, "");
@@ -83,22 +83,36 @@ TEST_P(S7Retry, RetriesOnceAndReportsTheSecondResult) {
 }
 
 const Lines connected_tail{"SPS Connection failed - Retry", "SPS Unit Connection: OK",
-                           "SPS Connected: 192.0.2.10 Rack=0, Slot=2", "PDU Requested = 480",
-                           "PDU Negotiated = 240"};
+                           "SPS Connected: 192.0.2.10 Rack=0, Slot=2", "PDU Requested = 480", "PDU Negotiated = 240"};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, S7Retry,
     ::testing::Values(
-        RetryCase{"refused twice", {0x0002000D, 0x0002000D}, 0, 1, 0, false,
+        RetryCase{"refused twice",
+                  {0x0002000D, 0x0002000D},
+                  0,
+                  1,
+                  0,
+                  false,
                   "<Error>1</Error>\r\n<Text>Unit Connection: SPS TCP : Connection refused</Text>\r\n\r\n",
                   {"SPS Connection failed - Retry", "SPS Unit Connection --> SPS TCP : Connection refused"}},
         RetryCase{"second attempt connects", {0x0002000D, 0}, 0, 1, 0, true, "", connected_tail},
         RetryCase{"connect returns 0 but flag says not connected", {0, 0}, 0, 0, 0, true, "", connected_tail},
         RetryCase{"connected test itself fails", {0, 0}, -1, 1, 0, true, "", connected_tail},
-        RetryCase{"negative result", {-5, -2}, 0, 1, 0, false,
+        RetryCase{"negative result",
+                  {-5, -2},
+                  0,
+                  1,
+                  0,
+                  false,
                   "<Error>1</Error>\r\n<Text>Unit Connection: SPS Library Error (-1)</Text>\r\n\r\n",
                   {"SPS Connection failed - Retry", "SPS Unit Connection --> SPS Library Error (-1)"}},
-        RetryCase{"error text unavailable", {7, 7}, 0, 1, 1, false,
+        RetryCase{"error text unavailable",
+                  {7, 7},
+                  0,
+                  1,
+                  1,
+                  false,
                   "<Error>1</Error>\r\n<Text>Unit Connection: SPS LIB : Error getting text</Text>\r\n\r\n",
                   {"SPS Connection failed - Retry", "SPS Unit Connection --> SPS LIB : Error getting text"}}),
     [](const auto& info) {
@@ -121,9 +135,8 @@ TEST_F(Connection, LogoConnectsByTsapsWithoutConnectionType) {
     run.local_tsap_text = "02.00";
     run.remote_tsap_text = "20.00";
     EXPECT_TRUE(connect(run));
-    EXPECT_EQ(fake::record().calls,
-              (Lines{"Cli_Create", "Cli_SetConnectionParams 192.0.2.20 512 8192", "Cli_Connect", "Cli_GetPduLength",
-                     "Cli_GetPduLength"}));
+    EXPECT_EQ(fake::record().calls, (Lines{"Cli_Create", "Cli_SetConnectionParams 192.0.2.20 512 8192", "Cli_Connect",
+                                           "Cli_GetPduLength", "Cli_GetPduLength"}));
     EXPECT_EQ(traced(), (Lines{"SPS Unit Connection: OK", "SPS Connected: 192.0.2.20, LTsap=02.00, RTsap=20.00",
                                "PDU Requested = 480", "PDU Negotiated = 240"}));
 }
@@ -155,15 +168,11 @@ TEST(ClockText, FormatsValidClocksAndZeroesInvalidOnes) {
         int year, month, day, hour, minute, second;
         const char* text;
     } cases[] = {
-        {2024, 1, 19, 14, 5, 33, "19.01.24 14:05"},
-        {2000, 2, 29, 0, 0, 0, "29.02.00 00:00"},
+        {2024, 1, 19, 14, 5, 33, "19.01.24 14:05"}, {2000, 2, 29, 0, 0, 0, "29.02.00 00:00"},
         {1900, 2, 29, 0, 0, 0, "30.12.99 00:00"},  // 1900 was no leap year
-        {2024, 4, 31, 1, 1, 1, "30.12.99 00:00"},
-        {2024, 13, 1, 1, 1, 1, "30.12.99 00:00"},
-        {2024, 1, 1, 24, 0, 0, "30.12.99 00:00"},
-        {2024, 1, 1, 23, 59, 60, "30.12.99 00:00"},
-        {10000, 1, 1, 0, 0, 0, "30.12.99 00:00"},
-        {2024, 1, 0, 0, 0, 0, "30.12.99 00:00"},
+        {2024, 4, 31, 1, 1, 1, "30.12.99 00:00"},   {2024, 13, 1, 1, 1, 1, "30.12.99 00:00"},
+        {2024, 1, 1, 24, 0, 0, "30.12.99 00:00"},   {2024, 1, 1, 23, 59, 60, "30.12.99 00:00"},
+        {10000, 1, 1, 0, 0, 0, "30.12.99 00:00"},   {2024, 1, 0, 0, 0, 0, "30.12.99 00:00"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(clock_text(c.year, c.month, c.day, c.hour, c.minute, c.second), c.text) << c.text;
@@ -193,8 +202,7 @@ TEST_F(Connection, AbnormalClockFailureEndsTheRunThroughTheFatalOutput) {
     fake::script().clock_throws = true;
     EXPECT_FALSE(read_controller_clock(run));
     EXPECT_TRUE(run.error);
-    EXPECT_EQ(run.document,
-              "<Error>1</Error>\r\n<Text>Error 1008: SPS Date/Time failed...</Text>\r\n\r\n</Prtg>\r\n");
+    EXPECT_EQ(run.document, "<Error>1</Error>\r\n<Text>Error 1008: SPS Date/Time failed...</Text>\r\n\r\n</Prtg>\r\n");
     EXPECT_EQ(fake::record().destroys, 1);
     EXPECT_EQ(fake::record().calls.back(), "Cli_Destroy");
     EXPECT_EQ(trace_messages(dir.read("Profiler.Trc")),

@@ -87,14 +87,13 @@ const DocumentCase documents[] = {
      doc({"Message.MW4: Spare: MW4: Spare (#)", "Statistic.MW4: Spare: 0", ""}), false},
     {"empty unit", empty_unit, Flavour::ConText, doc({"ConText.MW4__Spare 0, <MW4: Spare (#)>"}), false},
     {"connection fails", connection_fails, Flavour::Xml,
-     doc({"", "<Prtg>", "<Error>1</Error>", "<Text>Unit Connection: SPS Library Error (-1)</Text>", "", "",
-          "</Prtg>", ""}),
+     doc({"", "<Prtg>", "<Error>1</Error>", "<Text>Unit Connection: SPS Library Error (-1)</Text>", "", "", "</Prtg>",
+          ""}),
      true},
     {"connection fails", connection_fails, Flavour::Statistic, connection_failed_other, true},
     {"connection fails", connection_fails, Flavour::ConText, connection_failed_other, true},
     {"profile invalid", profile_invalid, Flavour::Xml,
-     doc({"<Prtg>", "", "<Error>1</Error>", "<Text>Error 1007: Profile Parameters invalid...</Text>", "",
-          "</Prtg>"}),
+     doc({"<Prtg>", "", "<Error>1</Error>", "<Text>Error 1007: Profile Parameters invalid...</Text>", "", "</Prtg>"}),
      false},
     {"profile invalid", profile_invalid, Flavour::Statistic, profile_invalid_other, false},
     {"profile invalid", profile_invalid, Flavour::ConText, profile_invalid_other, false},
@@ -129,8 +128,8 @@ TEST(SensorOutput, SignedConversion) {
             channel_output(run, "EW0: w", c.value_text, "u");
             const std::string v = c.shown;
             const std::string expected =
-                f == Flavour::Xml ? doc({"", "<Result><Channel>EW0: w</Channel>", "<Unit>Custom</Unit>",
-                                         "<CustomUnit>u</CustomUnit>", "<Value>" + v + "</Value></Result>"})
+                f == Flavour::Xml         ? doc({"", "<Result><Channel>EW0: w</Channel>", "<Unit>Custom</Unit>",
+                                                 "<CustomUnit>u</CustomUnit>", "<Value>" + v + "</Value></Result>"})
                 : f == Flavour::Statistic ? doc({"Message.EW0: w: EW0: w (u)", "Statistic.EW0: w: " + v, ""})
                                           : doc({"ConText.EW0__w " + v + ", <EW0: w (u)>"});
             EXPECT_EQ(run.document, expected);
@@ -145,8 +144,9 @@ TEST(SensorOutput, StatisticShowsTenChannelsARun) {
     for (int i = 0; i < 12; ++i) {
         const std::string name = "EW" + std::to_string(2 * i) + ": w";
         channel_output(run, name, std::to_string(i), "Int");
-        if (i < 10) expected += doc({"Message." + name + ": " + name + " (Int)", "Statistic." + name + ": " +
-                                     std::to_string(i), ""});
+        if (i < 10)
+            expected +=
+                doc({"Message." + name + ": " + name + " (Int)", "Statistic." + name + ": " + std::to_string(i), ""});
         if (i == 9) {
             EXPECT_EQ(run.document, expected);
         }
@@ -196,8 +196,7 @@ TEST(SensorOutput, MessagesAndTextsAreTrimmed) {
         {Flavour::ConText, [&](RunState& r) { early_error_output(r, message); }, doc({message})},
         {Flavour::Xml, [&](RunState& r) { closing_text_line(r, text); },
          doc({"", "<Text>(SPS) a: Word-Values for Input</Text>"})},
-        {Flavour::ConText, [&](RunState& r) { closing_text_line(r, text); },
-         doc({"# (SPS) a: Word-Values for Input"})},
+        {Flavour::ConText, [&](RunState& r) { closing_text_line(r, text); }, doc({"# (SPS) a: Word-Values for Input"})},
         // Channel names and units are written as passed.
         {Flavour::Statistic, [&](RunState& r) { channel_output(r, " EW0: a ", "1", " u "); },
          doc({"Message. EW0: a :  EW0: a  ( u )", "Statistic. EW0: a : 1", ""})},
@@ -225,9 +224,9 @@ TEST(SensorOutput, XmlFlavourEscapesMarkupCharacters) {
 
     RunState early;
     early_error_output(early, "Error 1006: Profile /a&b/<x>.txt missing...");
-    EXPECT_EQ(early.document, doc({"<Prtg>", "", "<Error>1</Error>",
-                                   "<Text>Error 1006: Profile /a&amp;b/&lt;x&gt;.txt missing...</Text>", "",
-                                   "</Prtg>"}));
+    EXPECT_EQ(early.document,
+              doc({"<Prtg>", "", "<Error>1</Error>",
+                   "<Text>Error 1006: Profile /a&amp;b/&lt;x&gt;.txt missing...</Text>", "", "</Prtg>"}));
 }
 
 TEST(SensorOutput, OtherFlavoursWriteMarkupCharactersAsTheyAre) {

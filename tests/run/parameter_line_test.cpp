@@ -102,10 +102,8 @@ TEST(InterpretParameterLine, NumbersThatDoNotParseFail) {
         "Plc1.txt Input,Strt=4",            // start value keeps the token's closing blank
         "Plc1.txt OverView,Group=40,No=2",  // group value runs to the blank
         "Plc1.txt DBase=5 Profiler.Prf",    // block number runs to the end of the line
-        "Plc1.txt Input,No=eight",
-        "Plc1.txt DBase=,No=2",
-        "Plc1.txt Input,Strt=,No=2",
-        "Plc1.txt OverView,Group=",
+        "Plc1.txt Input,No=eight",         "Plc1.txt DBase=,No=2",
+        "Plc1.txt Input,Strt=,No=2",       "Plc1.txt OverView,Group=",
     };
     for (const char* line : lines) {
         SCOPED_TRACE(line);

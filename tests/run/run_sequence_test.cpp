@@ -63,7 +63,8 @@ TEST_F(RunSequence, NegativeWordCountAsksForNoBytesAndShowsNoChannel) {
     // Snap7 would send -2 as a request for 65534 bytes.
     EXPECT_EQ(run_with({"Plc1.txt", "Input,No=-1", "Profiler.Prf"}), 0);
     for (int i : {0, 1, 2, 5}) EXPECT_EQ(fake::record().items.at(i).Amount, 0) << i;
-    EXPECT_EQ(run.document, "\r\n<Prtg>\r\n\r\n<Text>(SPS) Boiler house: Word-Values for Input</Text>\r\n\r\n</Prtg>\r\n\r\n");
+    EXPECT_EQ(run.document,
+              "\r\n<Prtg>\r\n\r\n<Text>(SPS) Boiler house: Word-Values for Input</Text>\r\n\r\n</Prtg>\r\n\r\n");
     const Lines trace = trace_messages(dir.read("Profiler.Trc"));
     EXPECT_NE(std::find(trace.begin(), trace.end(), "VAR xFrm=0,xCnt=-2,xTyp=Input"), trace.end());
 }
@@ -147,8 +148,9 @@ TEST_F(RunSequence, AbnormalClockFailureEndsTheDocumentWithoutFooter) {
 }
 
 TEST_F(RunSequence, LogoSkipsTheClockRead) {
-    dir.write("Logo.txt", "IP-Addr....: 192.0.2.20\nSPS-Rack...: 0\nSPS-Slot...: 1\nSPS-Type...: LOGO!\n"
-                          "SPS-Local..: 02.00\nSPS-Remote.: 20.00\n");
+    dir.write("Logo.txt",
+              "IP-Addr....: 192.0.2.20\nSPS-Rack...: 0\nSPS-Slot...: 1\nSPS-Type...: LOGO!\n"
+              "SPS-Local..: 02.00\nSPS-Remote.: 20.00\n");
     EXPECT_EQ(run_with({"Logo.txt", "Merker,Strt=0,No=1"}), 0);
     EXPECT_EQ(calls_of("Cli_GetPlcDateTime"), 0);
     EXPECT_EQ(calls_of("Cli_SetConnectionType"), 0);

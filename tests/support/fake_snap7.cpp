@@ -64,8 +64,7 @@ int Cli_GetConnected(S7Object, int& flag) {
 }
 
 int Cli_SetConnectionParams(S7Object, const char* address, std::uint16_t local, std::uint16_t remote) {
-    log("Cli_SetConnectionParams " + std::string(address) + " " + std::to_string(local) + " " +
-        std::to_string(remote));
+    log("Cli_SetConnectionParams " + std::string(address) + " " + std::to_string(local) + " " + std::to_string(remote));
     return 0;
 }
 

@@ -97,16 +97,11 @@ TEST(Copy, Table) {
         std::int64_t p, n;
         std::string expected;
     } cases[] = {
-        {"abcdef", 2, 3, "bcd"},
-        {"abcdef", 1, 6, "abcdef"},
-        {"abc", 0, 2, "ab"},
-        {"abc", -5, 2, "ab"},
-        {"abc", 3, 10, "c"},
-        {"abc", 4, 1, ""},
-        {"abc", 2, 0, ""},
-        {"abc", 2, -1, ""},
-        {"", 1, 5, ""},
-        {long_text + "b", 1, 99, std::string(99, 'a')},
+        {"abcdef", 2, 3, "bcd"}, {"abcdef", 1, 6, "abcdef"},
+        {"abc", 0, 2, "ab"},     {"abc", -5, 2, "ab"},
+        {"abc", 3, 10, "c"},     {"abc", 4, 1, ""},
+        {"abc", 2, 0, ""},       {"abc", 2, -1, ""},
+        {"", 1, 5, ""},          {long_text + "b", 1, 99, std::string(99, 'a')},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.s + " p=" + std::to_string(c.p) + " n=" + std::to_string(c.n));
@@ -127,9 +122,9 @@ TEST(PositionOf, Table) {
         const char* s;
         int expected;
     } cases[] = {
-        {"b", "abcb", 2},      {"bc", "abcbc", 2}, {"a", "abc", 1},  {"c", "abc", 3},   {"x", "abc", 0},
-        {"", "abc", 0},        {"a", "", 0},       {"", "", 0},      {"abcd", "abc", 0}, {"A", "abc", 0},
-        {",No=", "a,No=4", 2},
+        {"b", "abcb", 2},   {"bc", "abcbc", 2}, {"a", "abc", 1},       {"c", "abc", 3},
+        {"x", "abc", 0},    {"", "abc", 0},     {"a", "", 0},          {"", "", 0},
+        {"abcd", "abc", 0}, {"A", "abc", 0},    {",No=", "a,No=4", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.x) + " in " + c.s);
@@ -185,11 +180,21 @@ TEST(Lines, Table) {
         {"a\n\nb", {"a", "", "b"}},
         {"\n", {""}},
         {"\r\n\r\n", {"", ""}},
-        {"a\n\x1a" "b\nc\n", {"a"}},
-        {"\x1a" "a\n", {}},
-        {"ab\x1a" "cd\nef", {"ab", "ef"}},
-        {"ab\x1a" "cd\r\nef\n", {"ab", "ef"}},
-        {"ab\x1a" "cd", {"ab"}},
+        {"a\n\x1a"
+         "b\nc\n",
+         {"a"}},
+        {"\x1a"
+         "a\n",
+         {}},
+        {"ab\x1a"
+         "cd\nef",
+         {"ab", "ef"}},
+        {"ab\x1a"
+         "cd\r\nef\n",
+         {"ab", "ef"}},
+        {"ab\x1a"
+         "cd",
+         {"ab"}},
         {"ab\x1a\x1a\ncd", {"ab", "cd"}},
     };
     for (const auto& c : cases) {

@@ -25,8 +25,7 @@ HANDLE inheritable(DWORD which) {
     HANDLE copy = nullptr;
     const HANDLE original = GetStdHandle(which);
     if (original == nullptr || original == INVALID_HANDLE_VALUE) return nullptr;
-    if (!DuplicateHandle(GetCurrentProcess(), original, GetCurrentProcess(), &copy, 0, TRUE,
-                         DUPLICATE_SAME_ACCESS))
+    if (!DuplicateHandle(GetCurrentProcess(), original, GetCurrentProcess(), &copy, 0, TRUE, DUPLICATE_SAME_ACCESS))
         return nullptr;
     return copy;
 }
