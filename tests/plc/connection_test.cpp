@@ -26,11 +26,6 @@ protected:
         close_trace_log(run);
         return trace_messages(dir.read("Profiler.Trc"));
     }
-    int count_calls(const std::string& prefix) const {
-        int n = 0;
-        for (const auto& call : fake::record().calls) n += call.rfind(prefix, 0) == 0;
-        return n;
-    }
 
     TempDir dir;
     RunState run;
@@ -73,7 +68,7 @@ TEST_P(S7Retry, RetriesOnceAndReportsTheSecondResult) {
     run.connection_type = 1;
 
     EXPECT_EQ(connect(run), c.connected);
-    EXPECT_EQ(count_calls("Cli_ConnectTo"), 2);
+    EXPECT_EQ(fake::calls_of("Cli_ConnectTo"), 2);
     EXPECT_EQ(run.document, c.document);
     EXPECT_EQ(run.error, !c.connected);
     const Lines lines = traced();

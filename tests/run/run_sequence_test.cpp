@@ -31,11 +31,6 @@ protected:
         dir.write("Plc1.txt", profile);
     }
     int run_with(const Lines& args) { return run_sensor(run, args); }
-    int calls_of(const std::string& name) const {
-        int n = 0;
-        for (const auto& call : fake::record().calls) n += call.rfind(name, 0) == 0;
-        return n;
-    }
 
     TempDir dir;
     RunState run;
@@ -110,7 +105,7 @@ TEST_F(RunSequence, FailedMultiReadLeavesOutChannelsAndClosingLineButDisconnects
     EXPECT_EQ(run.document,
               "\r\n<Prtg>\r\n<Error>1</Error>\r\n<Text>Multiread Vars: SPS Library Error (-1)</Text>\r\n\r\n"
               "\r\n</Prtg>\r\n\r\n");
-    EXPECT_EQ(calls_of("Cli_Disconnect"), 1);
+    EXPECT_EQ(fake::calls_of("Cli_Disconnect"), 1);
     EXPECT_EQ(fake::record().destroys, 1);
     const Lines trace = trace_messages(dir.read("Profiler.Trc"));
     EXPECT_EQ(Lines(trace.end() - 2, trace.end()),
@@ -122,9 +117,9 @@ TEST_F(RunSequence, FailedConnectionSkipsClockReadAndDisconnection) {
     run.flavour = Flavour::Statistic;
     EXPECT_EQ(run_with({"Plc1.txt", "Input,No=1", "Profiler.Prf"}), 0);
     EXPECT_EQ(run.document, "# Error: Unit Connection: SPS TCP : Connection refused\r\n\r\n");
-    EXPECT_EQ(calls_of("Cli_GetPlcDateTime"), 0);
-    EXPECT_EQ(calls_of("Cli_ReadMultiVars"), 0);
-    EXPECT_EQ(calls_of("Cli_Disconnect"), 0);
+    EXPECT_EQ(fake::calls_of("Cli_GetPlcDateTime"), 0);
+    EXPECT_EQ(fake::calls_of("Cli_ReadMultiVars"), 0);
+    EXPECT_EQ(fake::calls_of("Cli_Disconnect"), 0);
     EXPECT_EQ(fake::record().destroys, 1);
     EXPECT_EQ(trace_messages(dir.read("Profiler.Trc")).back(), "SPS Ending Connection...");
 }
@@ -141,8 +136,8 @@ TEST_F(RunSequence, AbnormalClockFailureEndsTheDocumentWithoutFooter) {
                                       ? "\r\n<Prtg>\r\n<Error>1</Error>\r\n"
                                         "<Text>Error 1008: SPS Date/Time failed...</Text>\r\n\r\n</Prtg>\r\n"
                                       : "# Error: Error 1008: SPS Date/Time failed...\r\n");
-        EXPECT_EQ(calls_of("Cli_ReadMultiVars"), 0);
-        EXPECT_EQ(calls_of("Cli_Disconnect"), 1);
+        EXPECT_EQ(fake::calls_of("Cli_ReadMultiVars"), 0);
+        EXPECT_EQ(fake::calls_of("Cli_Disconnect"), 1);
         EXPECT_EQ(fake::record().destroys, 1);
     }
 }
@@ -152,9 +147,9 @@ TEST_F(RunSequence, LogoSkipsTheClockRead) {
               "IP-Addr....: 192.0.2.20\nSPS-Rack...: 0\nSPS-Slot...: 1\nSPS-Type...: LOGO!\n"
               "SPS-Local..: 02.00\nSPS-Remote.: 20.00\n");
     EXPECT_EQ(run_with({"Logo.txt", "Merker,Strt=0,No=1"}), 0);
-    EXPECT_EQ(calls_of("Cli_GetPlcDateTime"), 0);
-    EXPECT_EQ(calls_of("Cli_SetConnectionType"), 0);
-    EXPECT_EQ(calls_of("Cli_ReadMultiVars"), 1);
+    EXPECT_EQ(fake::calls_of("Cli_GetPlcDateTime"), 0);
+    EXPECT_EQ(fake::calls_of("Cli_SetConnectionType"), 0);
+    EXPECT_EQ(fake::calls_of("Cli_ReadMultiVars"), 1);
 }
 
 TEST_F(RunSequence, RackThatDoesNotParseEndsTheRunBeforeTheClientExists) {

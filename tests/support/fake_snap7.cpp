@@ -25,6 +25,12 @@ void reset() {
 Script& script() { return the_script; }
 const Record& record() { return the_record; }
 
+int calls_of(const std::string& prefix) {
+    int n = 0;
+    for (const auto& call : the_record.calls) n += call.rfind(prefix, 0) == 0;
+    return n;
+}
+
 }  // namespace fake
 
 using namespace fake;

@@ -51,5 +51,7 @@ struct Record {
 void reset();
 Script& script();
 const Record& record();
+// How many recorded calls begin with prefix ("Cli_ConnectTo", ...).
+int calls_of(const std::string& prefix);
 
 }  // namespace fake
