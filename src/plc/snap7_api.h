@@ -4,13 +4,7 @@
 #include <cstdint>
 #include <ctime>
 
-#if defined(_WIN32)
-#define BRIMTOQUEL_S7API __stdcall
-#else
-#define BRIMTOQUEL_S7API
-#endif
-
-using S7Object = std::uintptr_t;
+#include "plc/snap7_abi.h"
 
 #pragma pack(push, 1)
 struct TS7DataItem {

@@ -3,15 +3,7 @@
 
 #include <cstdint>
 
-#ifndef BRIMTOQUEL_S7API
-#if defined(_WIN32)
-#define BRIMTOQUEL_S7API __stdcall
-#else
-#define BRIMTOQUEL_S7API
-#endif
-#endif
-
-using S7Object = std::uintptr_t;
+#include "plc/snap7_abi.h"
 
 // Area codes of Srv_RegisterArea; not the S7 area codes a client sends.
 inline constexpr int SrvAreaPE = 0;
