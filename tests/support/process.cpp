@@ -1,6 +1,7 @@
 #include "support/process.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,49 +33,68 @@ Process::Process(const std::string& program, const std::vector<std::string>& arg
     }
     close(out[1]);
     close(err[1]);
-    out_fd_ = out[0];
-    err_fd_ = err[0];
+    fds_[0] = out[0];
+    fds_[1] = err[0];
 }
 
 Process::~Process() {
-    if (pid_ > 0) wait();
+    // A test that gave up on the program must not wait for it forever.
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        wait();
+    }
+}
+
+bool Process::pump(int timeout_ms) {
+    pollfd fds[2] = {{fds_[0], POLLIN, 0}, {fds_[1], POLLIN, 0}};
+    if (poll(fds, 2, timeout_ms) <= 0) return false;
+    std::string* sinks[2] = {&result_.out, &result_.err};
+    bool read_any = false;
+    for (int i = 0; i < 2; ++i) {
+        if (fds_[i] < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+        char buffer[4096];
+        const ssize_t n = read(fds_[i], buffer, sizeof buffer);
+        if (n > 0) {
+            sinks[i]->append(buffer, static_cast<std::size_t>(n));
+            read_any = true;
+        } else {
+            close(fds_[i]);
+            fds_[i] = -1;
+        }
+    }
+    return read_any || fds_[0] >= 0 || fds_[1] >= 0;
+}
+
+std::string Process::first_line(int guard_ms) {
+    while (result_.out.find('\n') == std::string::npos)
+        if (fds_[0] < 0 || !pump(guard_ms)) return {};
+    return result_.out.substr(0, result_.out.find('\n'));
+}
+
+void Process::signal(int number) {
+    if (pid_ > 0) kill(pid_, number);
 }
 
 ProcessResult Process::wait() {
-    ProcessResult result;
-    pollfd fds[2] = {{out_fd_, POLLIN, 0}, {err_fd_, POLLIN, 0}};
-    std::string* sinks[2] = {&result.out, &result.err};
-    char buffer[4096];
     int status = 0;
     bool exited = false;
     // Reads until both pipes close, or until the program has ended and what it
     // wrote is drained: processes it leaves behind (a Wine server) may hold
     // the pipes open for much longer.
-    for (;;) {
-        const int ready = poll(fds, 2, exited ? 0 : 50);
-        bool read_any = false;
-        for (int i = 0; ready > 0 && i < 2; ++i) {
-            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-            const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-            if (n > 0) {
-                sinks[i]->append(buffer, static_cast<std::size_t>(n));
-                read_any = true;
-            } else {
-                close(fds[i].fd);
-                fds[i].fd = -1;
-            }
-        }
-        if (fds[0].fd < 0 && fds[1].fd < 0) break;
+    while (fds_[0] >= 0 || fds_[1] >= 0) {
+        const bool read_any = pump(exited ? 0 : 50);
         if (exited && !read_any) break;
         if (!exited && waitpid(pid_, &status, WNOHANG) == pid_) exited = true;
     }
-    for (pollfd& fd : fds)
-        if (fd.fd >= 0) close(fd.fd);
+    for (int& fd : fds_) {
+        if (fd >= 0) close(fd);
+        fd = -1;
+    }
     if (!exited) waitpid(pid_, &status, 0);
     pid_ = -1;
-    result.seconds = monotonic_seconds() - started_;
-    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    result_.seconds = monotonic_seconds() - started_;
+    result_.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result_;
 }
 
 ProcessResult run_program(const std::string& program, const std::vector<std::string>& args,
