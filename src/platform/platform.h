@@ -15,6 +15,10 @@ inline constexpr char directory_separator = '\\';
 inline constexpr char directory_separator = '/';
 #endif
 
+// Keeps descriptors 0, 1 and 2 taken, so that no file or socket the run opens
+// can land on a closed standard stream: the document would go into it.
+void reserve_standard_streams();
+
 // The working directory as the system reports it; empty if it cannot be read.
 std::string working_directory();
 

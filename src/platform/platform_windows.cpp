@@ -30,6 +30,10 @@ bool write_all(HANDLE handle, const char* data, std::size_t size) {
 
 }  // namespace
 
+// Windows hands out handles, not the lowest free number: a file opened while
+// standard output is closed never becomes it.
+void reserve_standard_streams() {}
+
 std::string working_directory() {
     // The directory may change between the two calls; retry until it fits.
     DWORD size = GetCurrentDirectoryA(0, nullptr);

@@ -21,6 +21,7 @@ constexpr int item_count = 6;
 constexpr std::size_t destination_size = 65536;
 
 constexpr std::int64_t max_byte_address = (1 << 21) - 1;
+constexpr std::int32_t max_block_number = 65535;
 constexpr int address_out_of_range = 0x00900000;  // Snap7's code for it
 constexpr int invalid_answer = 0x00800000;        // Snap7's code for an invalid controller answer
 
@@ -112,6 +113,9 @@ void area_read(RunState& run, std::string_view area_token) {
     const bool addressable = run.start_address >= 0 && run.start_address + std::int64_t{amount} <= max_byte_address + 1;
     const int start = addressable ? run.start_address : 0;
     const int window = addressable ? amount : 0;
+    // The request carries the block number in 16 bits: Snap7 would cut a
+    // larger one and read another block under this one's name.
+    const bool block_addressable = run.data_block >= 0 && run.data_block <= max_block_number;
     static Destinations destinations;
     std::array<TS7DataItem, item_count> items{{
         {S7AreaPE, S7WLByte, 0, 0, start, window, destinations[Inputs].data()},
@@ -119,12 +123,13 @@ void area_read(RunState& run, std::string_view area_token) {
         {S7AreaMK, S7WLByte, 0, 0, start, window, destinations[Merkers].data()},
         {S7AreaTM, S7WLTimer, 0, 0, 0, 1, destinations[Timers].data()},
         {S7AreaCT, S7WLCounter, 0, 0, 0, 1, destinations[Counters].data()},
-        {S7AreaDB, S7WLByte, 0, run.data_block, start, window, destinations[DataBlock].data()},
+        {S7AreaDB, S7WLByte, 0, block_addressable ? run.data_block : 0, start, block_addressable ? window : 0,
+         destinations[DataBlock].data()},
     }};
     // Bytes asked per item: a timer or a counter is two bytes. An item that
     // asks for nothing shows nothing, so what comes back for it is not checked.
     const auto bytes = static_cast<std::size_t>(window);
-    const std::array<std::size_t, item_count> asked{bytes, bytes, bytes, 2, 2, bytes};
+    const std::array<std::size_t, item_count> asked{bytes, bytes, bytes, 2, 2, block_addressable ? bytes : 0};
     for (int i = 0; i < item_count; ++i)
         if (asked[i] > 0) set_guard(destinations[i].data(), asked[i]);
     int result = Cli_ReadMultiVars(run.client.handle(), items.data(), item_count);
@@ -133,6 +138,7 @@ void area_read(RunState& run, std::string_view area_token) {
     if (!call_result_check(run, result, "Multiread Vars")) return;
     if (!addressable)
         for (Item item : {Inputs, Outputs, Merkers, DataBlock}) items[item].Result = address_out_of_range;
+    if (!block_addressable) items[DataBlock].Result = address_out_of_range;
 
     const bool overview = area_token == "OverView";
     const auto walk = [&](const Walk& w) { word_walk(run, area_token, w, items[w.item], destinations[w.item].data()); };

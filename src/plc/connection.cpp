@@ -1,5 +1,8 @@
 #include "plc/connection.h"
 
+#include <algorithm>
+#include <chrono>
+#include <climits>
 #include <ctime>
 
 #include "platform/platform.h"
@@ -12,8 +15,28 @@
 
 namespace {
 
-constexpr unsigned retry_pause_ms = 2000;
 constexpr int error_text_size = 1024;
+// Snap7's waits end this long before the run's deadline: enough to
+// disconnect, write the document and close the trace.
+constexpr std::chrono::milliseconds end_reserve{500};
+// The remote TSAP holds the rack in 3 bits and the slot in 5: larger values
+// would spill into the connection type and reach another station.
+constexpr std::int32_t max_rack = 7;
+constexpr std::int32_t max_slot = 31;
+
+std::chrono::steady_clock::time_point wait_deadline(const RunState& run) {
+    return run.deadline == std::chrono::steady_clock::time_point::max() ? run.deadline : run.deadline - end_reserve;
+}
+
+bool past_wait_deadline(const RunState& run) { return std::chrono::steady_clock::now() >= wait_deadline(run); }
+
+// Whole milliseconds from now until the wait deadline, rounded up so that
+// Snap7 never gives up before it.
+std::int64_t ms_until_wait_deadline(const RunState& run) {
+    const auto left = wait_deadline(run) - std::chrono::steady_clock::now();
+    if (left <= left.zero()) return 0;
+    return std::chrono::ceil<std::chrono::milliseconds>(left).count();
+}
 
 std::string connection_type_text(std::uint16_t type) {
     switch (type) {
@@ -24,7 +47,9 @@ std::string connection_type_text(std::uint16_t type) {
     }
 }
 
-std::string error_text(int result) {
+std::string error_text(const RunState& run, int result) {
+    if (past_wait_deadline(run))
+        return "SPS Run time limit of " + text::decimal_text(run_time_limit.count()) + " s reached";
     if (result < 0) return "SPS Library Error (-1)";
     char buffer[error_text_size] = {};
     if (Cli_ErrorText(result, buffer, error_text_size) != 0) return "SPS LIB : Error getting text";
@@ -46,13 +71,26 @@ void trace_pdu(RunState& run) {
     trace(run, "PDU Negotiated = " + text::decimal_text(negotiated));
 }
 
+// A profile setting the connection cannot be made with: reported like a
+// failed connection, without asking Snap7 to make it.
+bool unusable_setting(RunState& run, const std::string& what) {
+    trace(run, "SPS Unit Connection --> SPS " + what);
+    document_error_output(run, "Unit Connection: SPS " + what);
+    return false;
+}
+
 bool connect_s7(RunState& run) {
     const S7Object client = run.client.handle();
     Cli_SetConnectionType(client, run.connection_type);
     trace(run, "SPS Connection-Type: " + connection_type_text(run.connection_type));
+    if (run.rack < 0 || run.rack > max_rack || run.slot < 0 || run.slot > max_slot)
+        return unusable_setting(run, run.rack < 0 || run.rack > max_rack
+                                         ? "Rack " + text::decimal_text(run.rack) + " outside 0 to 7"
+                                         : "Slot " + text::decimal_text(run.slot) + " outside 0 to 31");
     int result = Cli_ConnectTo(client, run.connection_address.c_str(), run.rack, run.slot);
     if (!is_connected(run)) {
-        platform::sleep_ms(retry_pause_ms);
+        const std::int64_t left = ms_until_wait_deadline(run);
+        platform::sleep_ms(static_cast<unsigned>(std::min<std::int64_t>(run.retry_pause_ms, left)));
         trace(run, "SPS Connection failed - Retry");
         result = Cli_ConnectTo(client, run.connection_address.c_str(), run.rack, run.slot);
     }
@@ -99,11 +137,20 @@ bool call_result_check(RunState& run, int result, std::string_view label) {
         trace(run, "SPS " + std::string(label) + ": OK");
         return true;
     }
-    const std::string error = error_text(result);
+    const std::string error = error_text(run, result);
     const std::string trimmed_label = text::trimmed(label);
     trace(run, "SPS " + trimmed_label + " --> " + error);
     document_error_output(run, trimmed_label + ": " + error);
     return false;
+}
+
+void limit_waits(RunState& run) {
+    if (run.deadline == std::chrono::steady_clock::time_point::max()) return;
+    // Snap7 takes 0 as "no limit": a deadline already passed is one
+    // millisecond away. A Snap7 without our patch refuses the parameter and
+    // keeps its own time-outs.
+    int ms = static_cast<int>(std::clamp<std::int64_t>(ms_until_wait_deadline(run), 1, INT32_MAX));
+    Cli_SetParam(run.client.handle(), p_i32_RunDeadline, &ms);
 }
 
 bool connect(RunState& run) { return run.controller_type == "LOGO!" ? connect_logo(run) : connect_s7(run); }

@@ -10,6 +10,9 @@ struct RunState;
 // document and sets the error flag.
 bool call_result_check(RunState& run, int result, std::string_view label);
 
+// Makes every wait of the client end before the run's deadline.
+void limit_waits(RunState& run);
+
 // S7 by rack and slot (one retry), or LOGO! by TSAPs. True when connected.
 bool connect(RunState& run);
 

@@ -27,6 +27,9 @@ inline constexpr int S7AreaTM = 0x1D;
 inline constexpr int S7WLByte = 0x02;
 inline constexpr int S7WLCounter = 0x1C;
 inline constexpr int S7WLTimer = 0x1D;
+// Our Snap7 patch's client parameter: milliseconds from now within which
+// every later wait of the client ends.
+inline constexpr int p_i32_RunDeadline = 0x100;
 
 extern "C" {
 S7Object BRIMTOQUEL_S7API Cli_Create();
@@ -42,4 +45,5 @@ int BRIMTOQUEL_S7API Cli_GetPlcDateTime(S7Object Client, tm& DateTime);
 int BRIMTOQUEL_S7API Cli_ReadMultiVars(S7Object Client, TS7DataItem* Item, int ItemsCount);
 int BRIMTOQUEL_S7API Cli_ErrorText(int Error, char* Text, int TextLen);
 int BRIMTOQUEL_S7API Cli_Disconnect(S7Object Client);
+int BRIMTOQUEL_S7API Cli_SetParam(S7Object Client, int ParamNumber, void* pValue);
 }

@@ -14,6 +14,8 @@
 
 int main(int argc, char** argv) {
     RunState run;
+    run.deadline = std::chrono::steady_clock::now() + run_time_limit;
+    platform::reserve_standard_streams();
     run.flavour = Flavour::BRIMTOQUEL_FLAVOUR;
     run.base_directory = platform::working_directory();
     try {

@@ -67,6 +67,7 @@ int run_sensor(RunState& run, const std::vector<std::string>& arguments) {
     trace(run, "SPS Starting Connection...");
 
     run.client.create();
+    limit_waits(run);
     document_header(run);
     if (connect(run) && !read_connected(run)) return 0;  // the fatal error output ended the run
     document_footer(run);

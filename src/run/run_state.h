@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -13,6 +14,10 @@ enum class Flavour { Xml, Statistic, ConText };
 enum class NameTable { Input = 0, Output = 1, Merker = 2, DataBlock = 3 };
 
 inline constexpr int name_table_size = 128;
+
+// Every run ends within this time, whatever the controller does: PRTG stops
+// waiting for an EXE sensor after 60 s by default and then shows nothing.
+inline constexpr std::chrono::seconds run_time_limit{30};
 using NameTables = std::array<std::array<std::string, name_table_size>, 4>;
 
 struct RunState {
@@ -43,6 +48,11 @@ struct RunState {
     std::uint16_t connection_type = 1;
     std::string description, profile_label;
     NameTables names;
+
+    // Limits of the run. Snap7's waits end shortly before the deadline, so that
+    // a controller that answers too slowly still gets its document.
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+    unsigned retry_pause_ms = 2000;
 
     // Connection values.
     std::string connection_address;

@@ -215,4 +215,20 @@ TEST(Controller, LogoIsReachedByTsapsWithoutClockRead) {
     EXPECT_EQ(lines[8], "VAR xPrx=Merker,Strt=0,No=1 ");
 }
 
+TEST(Controller, ClosedStandardOutputIsAFailedWriteAndTheTraceHoldsNoDocument) {
+    if (testing_windows_programs()) GTEST_SKIP() << "descriptor numbers are Linux's";
+    Served served("127.0.0.100", memory_of({example_bytes}));
+    TempDir dir;
+    dir.write("Plc1.txt", controller_profile("127.0.0.100", example_words));
+    const ProcessResult r = run_program(
+        "/bin/sh",
+        {"-c", std::string("exec '") + BRIMTOQUEL_XML_PROGRAM + "' Plc1.txt Input,Strt=4,No=3 Profiler.Prf >&-"},
+        dir.path());
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err.rfind("brimtoquel: I/O error: ", 0), 0u) << r.err;
+    const std::string trace = dir.read("Profiler.Trc");
+    EXPECT_NE(trace.find("SPS Multiread Vars: OK"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("Prtg"), std::string::npos) << trace;
+}
+
 }  // namespace

@@ -54,4 +54,36 @@ TEST(AreaRead, ItemLongerThanAskedFailsTheWholeRead) {
     }
 }
 
+TEST(AreaRead, BlockNumberBeyondSixteenBitsIsNeverAskedFor) {
+    struct Case {
+        const char* block;
+        int asked_block;  // as the request carries it
+        int asked_amount;
+    } cases[] = {
+        {"65535", 65535, 2},
+        {"65546", 0, 0},   // would read DB10
+        {"-65526", 0, 0},  // likewise
+        {"-1", 0, 0},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        dir.write("Plc1.txt", "IP-Addr....: 192.0.2.10\r\nSPS-Rack...: 0\r\nSPS-Slot...: 2\r\n");
+        fake::reset();
+        fake::script().item_bytes[5] = {0x00, 0x2A};
+        RunState run;
+        run.base_directory = dir.path();
+        EXPECT_EQ(run_sensor(run, {"Plc1.txt", "DBase=" + std::string(c.block) + ",Strt=0,No=1", "Profiler.Prf"}), 0);
+        ASSERT_EQ(fake::record().items.size(), 6u);
+        EXPECT_EQ(fake::record().items[5].DBNumber, c.asked_block) << c.block;
+        EXPECT_EQ(fake::record().items[5].Amount, c.asked_amount) << c.block;
+        // The other areas are asked as usual.
+        EXPECT_EQ(fake::record().items[0].Amount, 2) << c.block;
+        const Lines trace = trace_messages(dir.read("Profiler.Trc"));
+        const bool shown = c.asked_amount > 0;
+        EXPECT_EQ(run.document.find("<Value>42</Value>") != std::string::npos, shown) << c.block;
+        EXPECT_EQ(std::find(trace.begin(), trace.end(), "DMP No Data...") != trace.end(), !shown) << c.block;
+        EXPECT_FALSE(run.error) << c.block;
+    }
+}
+
 }  // namespace

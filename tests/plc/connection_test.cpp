@@ -158,6 +158,67 @@ TEST_F(Connection, ControllerTypeOtherThanExactLogoUsesRackAndSlot) {
     }
 }
 
+TEST_F(Connection, RackOrSlotOutsideTheTsapFieldsIsAnErrorWithoutConnecting) {
+    struct Case {
+        int rack, slot;
+        const char* error;  // empty: connects
+    } cases[] = {
+        {7, 31, ""},
+        {8, 2, "Rack 8 outside 0 to 7"},
+        {-1, 2, "Rack -1 outside 0 to 7"},
+        {0, 32, "Slot 32 outside 0 to 31"},
+        {0, -1, "Slot -1 outside 0 to 31"},
+        {65536, 2, "Rack 65536 outside 0 to 7"},
+    };
+    for (const Case& c : cases) {
+        run.client.destroy();
+        run.document.clear();
+        run.error = false;
+        fake::reset();
+        run.client.create();
+        run.rack = c.rack;
+        run.slot = c.slot;
+        const bool connects = *c.error == '\0';
+        EXPECT_EQ(connect(run), connects) << c.error;
+        EXPECT_EQ(fake::calls_of("Cli_ConnectTo"), connects ? 1 : 0) << c.error;
+        EXPECT_EQ(run.error, !connects) << c.error;
+        if (!connects) {
+            EXPECT_EQ(run.document,
+                      "<Error>1</Error>\r\n<Text>Unit Connection: SPS " + std::string(c.error) + "</Text>\r\n\r\n");
+        }
+    }
+    const Lines lines = traced();
+    EXPECT_EQ(lines.back(), "SPS Unit Connection --> SPS Rack 65536 outside 0 to 7");
+}
+
+TEST_F(Connection, SnapWaitsEndHalfASecondBeforeTheRunsDeadline) {
+    run.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    limit_waits(run);
+    EXPECT_EQ(fake::calls_of("Cli_SetParam 256"), 1);
+    // What is left of the 9.5 s once this test has got here.
+    EXPECT_GT(fake::record().run_deadline_ms, 9000);
+    EXPECT_LE(fake::record().run_deadline_ms, 9500);
+}
+
+TEST_F(Connection, WithoutADeadlineSnapKeepsItsOwnTimeouts) {
+    limit_waits(run);
+    EXPECT_EQ(fake::calls_of("Cli_SetParam"), 0);
+}
+
+TEST_F(Connection, PastTheDeadlineTheRetryDoesNotPauseAndTheErrorSaysWhy) {
+    run.deadline = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+    limit_waits(run);
+    EXPECT_EQ(fake::record().run_deadline_ms, 1);  // 0 would mean no limit at all
+    run.retry_pause_ms = 600000;                   // a pause would hold the test for ten minutes
+    fake::script().connect_to_results = {0x0002000D, 0x0002000D};
+    EXPECT_FALSE(connect(run));
+    EXPECT_EQ(run.document,
+              "<Error>1</Error>\r\n<Text>Unit Connection: SPS Run time limit of 30 s reached</Text>\r\n\r\n");
+    const Lines lines = traced();
+    EXPECT_EQ(Lines(lines.end() - 2, lines.end()),
+              (Lines{"SPS Connection failed - Retry", "SPS Unit Connection --> SPS Run time limit of 30 s reached"}));
+}
+
 TEST(ClockText, FormatsValidClocksAndZeroesInvalidOnes) {
     struct Case {
         int year, month, day, hour, minute, second;

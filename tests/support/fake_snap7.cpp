@@ -114,6 +114,12 @@ int Cli_ErrorText(int, char* text, int size) {
     return 0;
 }
 
+int Cli_SetParam(S7Object, int number, void* value) {
+    log("Cli_SetParam " + std::to_string(number));
+    if (number == p_i32_RunDeadline) the_record.run_deadline_ms = *static_cast<int*>(value);
+    return 0;
+}
+
 int Cli_Disconnect(S7Object) {
     log("Cli_Disconnect");
     connected = false;

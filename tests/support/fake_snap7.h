@@ -43,6 +43,7 @@ struct Script {
 struct Record {
     std::vector<std::string> calls;  // "Cli_ConnectTo 192.0.2.10 0 2", ...
     std::vector<TS7DataItem> items;  // as last passed to Cli_ReadMultiVars
+    int run_deadline_ms = 0;         // as last set with Cli_SetParam
     int creates = 0;
     int destroys = 0;
 };
