@@ -136,6 +136,14 @@ TEST_F(Connection, LogoConnectsByTsapsWithoutConnectionType) {
                                "PDU Requested = 480", "PDU Negotiated = 240"}));
 }
 
+TEST_F(Connection, LogoTsapJoinsCharactersOneTwoAndFourFive) {
+    run.controller_type = "LOGO!";
+    run.local_tsap_text = "03.01";
+    run.remote_tsap_text = "4a-B2";
+    EXPECT_TRUE(connect(run));
+    EXPECT_EQ(fake::record().calls[1], "Cli_SetConnectionParams 192.0.2.10 769 19122");
+}
+
 TEST_F(Connection, LogoFailureIsNotRetriedAndShortTsapGivesZero) {
     run.controller_type = "LOGO!";
     run.local_tsap_text = "2.0";

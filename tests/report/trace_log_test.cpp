@@ -80,6 +80,26 @@ TEST(TraceLog, LongRunKeepsEveryLineInOrder) {
     EXPECT_EQ(masked(dir.read("Profiler.Trc")), expected);
 }
 
+TEST(TraceLog, LongRunReachesTheFileBeforeItEnds) {
+    // A reader of a long run's trace sees its lines while the run goes on;
+    // they are not all held back until the close.
+    TempDir dir;
+    RunState run;
+    ASSERT_TRUE(open_trace_log(run, dir.file("Profiler.Trc")));
+    const std::string message = "DMP " + std::string(90, '.');
+    const std::size_t line_size = trace_line({}, message).size();
+    std::size_t traced = 0;
+    while (traced < 16 * 1024) {
+        trace(run, message);
+        traced += line_size;
+    }
+    EXPECT_EQ(dir.read("Profiler.Trc").size(), traced);
+    trace(run, message);
+    EXPECT_EQ(dir.read("Profiler.Trc").size(), traced);
+    close_trace_log(run);
+    EXPECT_EQ(dir.read("Profiler.Trc").size(), traced + line_size);
+}
+
 TEST(TraceLog, NothingIsTracedWhileTheLogIsOff) {
     TempDir dir;
     RunState run;

@@ -164,4 +164,33 @@ TEST_F(RunSequence, RackThatDoesNotParseEndsTheRunBeforeTheClientExists) {
     EXPECT_EQ(run.document, "");
 }
 
+TEST_F(RunSequence, MissingProfileIsReportedBeforeAnyNumberOfTheLineIsRead) {
+    EXPECT_EQ(run_with({"Gone.txt", "Input,No=eight"}), 0);
+    EXPECT_EQ(run.document, "<Prtg>\r\n\r\n<Error>1</Error>\r\n<Text>Error 1006: Profile " + dir.path() +
+                                "/Gone.txt missing...</Text>\r\n\r\n</Prtg>\r\n");
+}
+
+TEST_F(RunSequence, MerkerWarningOnlyBeyondEightBytes) {
+    struct Case {
+        const char* selection;
+        bool warned;
+        const char* window;
+    } cases[] = {
+        {"Merker,Strt=0,No=4", false, "VAR xFrm=0,xCnt=8,xTyp=Merker"},
+        {"Merker,Strt=0,No=5", true, "VAR xFrm=0,xCnt=8,xTyp=Merker"},
+    };
+    for (const Case& c : cases) {
+        fake::reset();
+        RunState fresh;
+        fresh.base_directory = dir.path();
+        EXPECT_EQ(run_sensor(fresh, {"Plc1.txt", c.selection, "Profiler.Prf"}), 0);
+        const Lines trace = trace_messages(dir.read("Profiler.Trc"));
+        const bool warned =
+            std::find(trace.begin(), trace.end(), "Wrn Maximal 8 Bytes for Merkers supported !") != trace.end();
+        EXPECT_EQ(warned, c.warned) << c.selection;
+        EXPECT_NE(std::find(trace.begin(), trace.end(), c.window), trace.end()) << c.selection;
+        EXPECT_EQ(fake::record().items.at(2).Amount, 8) << c.selection;
+    }
+}
+
 }  // namespace
