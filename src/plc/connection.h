@@ -1,26 +1,46 @@
-// Connecting to the controller, judging call results, the controller clock.
+// The client calls of a connection, one function each: connecting by rack
+// and slot or by TSAPs, the PDU sizes, the controller clock, the error texts,
+// the time limit of every wait, and disconnecting.
 #pragma once
 
+#include <cstdint>
+#include <ctime>
+#include <optional>
 #include <string>
-#include <string_view>
 
-struct RunState;
+#include "plc/s7_client.h"
 
-// True for result code 0. Otherwise traces the error, writes it into the
-// document and sets the error flag.
-bool call_result_check(RunState& run, int result, std::string_view label);
+namespace plc {
 
-// Makes every wait of the client end before the run's deadline.
-void limit_waits(RunState& run);
+// The remote TSAP holds the rack in 3 bits and the slot in 5: larger values
+// would spill into the connection type and reach another station.
+inline constexpr std::int32_t max_rack = 7;
+inline constexpr std::int32_t max_slot = 31;
 
-// S7 by rack and slot (one retry), or LOGO! by TSAPs. True when connected.
-bool connect(RunState& run);
+void set_connection_type(const TS7Client& client, std::uint16_t type);
+int connect_to(const TS7Client& client, const std::string& address, std::int32_t rack, std::int32_t slot);
+// True only when Snap7 answers the question and says connected.
+bool is_connected(const TS7Client& client);
+int connect_by_tsaps(const TS7Client& client, const std::string& address, std::uint16_t local_tsap,
+                     std::uint16_t remote_tsap);
 
-// Traces the controller clock; ends the run through the fatal error output
-// when the read fails abnormally. Returns false when the run has ended.
-bool read_controller_clock(RunState& run);
+int pdu_requested(const TS7Client& client);
+int pdu_negotiated(const TS7Client& client);
 
-void disconnect(RunState& run);
+struct ClockRead {
+    bool read = false;  // false: the call failed, the record is not the controller's
+    std::tm record{};
+};
+// Throws whatever the client call throws.
+ClockRead read_clock(const TS7Client& client);
 
-// "DD.MM.YY hh:mm" of a clock record; the zero date-time for an invalid one.
-std::string clock_text(int year, int month, int day, int hour, int minute, int second);
+// Snap7's text for a result code; empty when Snap7 cannot give one.
+std::optional<std::string> error_text(int result);
+
+// Every later wait of the client ends within ms milliseconds (at least 1).
+// A Snap7 without our patch refuses this and keeps its own time-outs.
+void limit_waits(const TS7Client& client, std::int64_t ms);
+
+void disconnect(const TS7Client& client);
+
+}  // namespace plc

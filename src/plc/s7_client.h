@@ -3,6 +3,8 @@
 
 #include "plc/snap7_api.h"
 
+namespace plc {
+
 class TS7Client {
 public:
     TS7Client() = default;
@@ -23,3 +25,5 @@ public:
 private:
     S7Object handle_ = 0;
 };
+
+}  // namespace plc

@@ -27,6 +27,10 @@ inline constexpr int S7AreaTM = 0x1D;
 inline constexpr int S7WLByte = 0x02;
 inline constexpr int S7WLCounter = 0x1C;
 inline constexpr int S7WLTimer = 0x1D;
+// Snap7's result codes the program gives itself: for a window it does not
+// ask for, and for a reply that does not answer the request.
+inline constexpr int errCliAddressOutOfRange = 0x00900000;
+inline constexpr int errCliInvalidPlcAnswer = 0x00800000;
 // Our Snap7 patch's client parameter: milliseconds from now within which
 // every later wait of the client ends.
 inline constexpr int p_i32_RunDeadline = 0x100;

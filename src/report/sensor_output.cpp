@@ -1,16 +1,16 @@
 #include "report/sensor_output.h"
 
-#include "plc/snap7_api.h"
-#include "report/trace_log.h"
-#include "run/run_state.h"
+#include "platform/platform.h"
 #include "text/failure.h"
 #include "text/text.h"
 
+namespace report {
+
 namespace {
 
-void line(RunState& run, std::string_view text) {
-    run.document.append(text);
-    run.document.append("\r\n");
+void line(Document& doc, std::string_view text) {
+    doc.text.append(text);
+    doc.text.append("\r\n");
 }
 
 // The monitor parses the XML flavour as XML: a bare "&" or "<" in a name or
@@ -29,7 +29,7 @@ std::string xml_escaped(std::string_view s) {
     return out;
 }
 
-bool is_xml(const RunState& run) { return run.flavour == Flavour::Xml; }
+bool is_xml(const Document& doc) { return doc.flavour == Flavour::Xml; }
 
 // Values of 32768 and more are 16-bit words to be read as negative numbers.
 std::string signed_value(std::string_view value_text) {
@@ -37,14 +37,14 @@ std::string signed_value(std::string_view value_text) {
     return v >= 32768 ? text::decimal_text(static_cast<std::int64_t>(v) - 65536) : std::string(value_text);
 }
 
-void error_lines(RunState& run, std::string_view message) {
+void error_lines(Document& doc, std::string_view message) {
     const std::string m = text::trimmed(message);
-    if (is_xml(run)) {
-        line(run, "<Error>1</Error>");
-        line(run, "<Text>" + xml_escaped(m) + "</Text>");
-        line(run, "");
+    if (is_xml(doc)) {
+        line(doc, "<Error>1</Error>");
+        line(doc, "<Text>" + xml_escaped(m) + "</Text>");
+        line(doc, "");
     } else {
-        line(run, "# Error: " + m);
+        line(doc, "# Error: " + m);
     }
 }
 
@@ -57,91 +57,88 @@ std::string channel_key(std::string_view channel_name) {
     return key;
 }
 
-void document_header(RunState& run) {
-    if (!is_xml(run)) return;
-    line(run, "");
-    line(run, "<Prtg>");
+void document_header(Document& doc) {
+    if (!is_xml(doc)) return;
+    line(doc, "");
+    line(doc, "<Prtg>");
 }
 
-void channel_output(RunState& run, std::string_view channel_name, std::string_view value_text,
+void channel_output(Document& doc, std::string_view channel_name, std::string_view value_text,
                     std::string_view unit_text) {
-    ++run.channel_counter;
+    ++doc.channel_counter;
     const std::string value = signed_value(value_text);
     const std::string unit = unit_text.empty() ? std::string("#") : std::string(unit_text);
-    switch (run.flavour) {
+    switch (doc.flavour) {
         case Flavour::Xml:
-            line(run, "");
-            line(run, "<Result><Channel>" + xml_escaped(channel_name) + "</Channel>");
+            line(doc, "");
+            line(doc, "<Result><Channel>" + xml_escaped(channel_name) + "</Channel>");
             if (!unit_text.empty()) {
-                line(run, "<Unit>Custom</Unit>");
-                line(run, "<CustomUnit>" + xml_escaped(unit_text) + "</CustomUnit>");
+                line(doc, "<Unit>Custom</Unit>");
+                line(doc, "<CustomUnit>" + xml_escaped(unit_text) + "</CustomUnit>");
             }
-            line(run, "<Value>" + value + "</Value></Result>");
+            line(doc, "<Value>" + value + "</Value></Result>");
             break;
         case Flavour::Statistic:
-            if (run.channel_counter > 10) return;
-            line(run, "Message." + std::string(channel_name) + ": " + std::string(channel_name) + " (" + unit + ")");
-            line(run, "Statistic." + std::string(channel_name) + ": " + value);
-            line(run, "");
+            if (doc.channel_counter > 10) return;
+            line(doc, "Message." + std::string(channel_name) + ": " + std::string(channel_name) + " (" + unit + ")");
+            line(doc, "Statistic." + std::string(channel_name) + ": " + value);
+            line(doc, "");
             break;
         case Flavour::ConText:
-            line(run, "ConText." + channel_key(channel_name) + " " + value + ", <" + std::string(channel_name) + " (" +
+            line(doc, "ConText." + channel_key(channel_name) + " " + value + ", <" + std::string(channel_name) + " (" +
                           unit + ")>");
             break;
     }
 }
 
-void early_error_output(RunState& run, std::string_view message) {
-    if (!is_xml(run)) {
-        line(run, message);
+void early_error_output(Document& doc, std::string_view message) {
+    if (!is_xml(doc)) {
+        line(doc, message);
         return;
     }
-    line(run, "<Prtg>");
-    line(run, "");
-    line(run, "<Error>1</Error>");
-    line(run, "<Text>" + xml_escaped(text::trimmed(message)) + "</Text>");
-    line(run, "");
-    line(run, "</Prtg>");
+    line(doc, "<Prtg>");
+    line(doc, "");
+    line(doc, "<Error>1</Error>");
+    line(doc, "<Text>" + xml_escaped(text::trimmed(message)) + "</Text>");
+    line(doc, "");
+    line(doc, "</Prtg>");
 }
 
-void document_error_output(RunState& run, std::string_view message) {
-    run.error = true;
-    error_lines(run, message);
+void document_error_output(Document& doc, std::string_view message) {
+    doc.error = true;
+    error_lines(doc, message);
 }
 
-void fatal_error_output(RunState& run, std::string_view message) {
-    run.error = true;
-    trace(run, "SPS " + std::string(message));
-    error_lines(run, message);
-    if (is_xml(run)) line(run, "</Prtg>");
-    Cli_Disconnect(run.client.handle());
-    trace(run, "SPS Ending Connection...");
-    run.client.destroy();
-    close_trace_log(run);
+void fatal_error_output(Document& doc, std::string_view message) {
+    doc.error = true;
+    error_lines(doc, message);
+    if (is_xml(doc)) line(doc, "</Prtg>");
 }
 
-void closing_text_line(RunState& run, std::string_view text) {
+void closing_text_line(Document& doc, std::string_view text) {
     const std::string t = text::trimmed(text);
-    if (is_xml(run)) {
-        line(run, "");
-        line(run, "<Text>" + xml_escaped(t) + "</Text>");
+    if (is_xml(doc)) {
+        line(doc, "");
+        line(doc, "<Text>" + xml_escaped(t) + "</Text>");
     } else {
-        line(run, "# " + t);
+        line(doc, "# " + t);
     }
 }
 
-void document_footer(RunState& run) {
-    line(run, "");
-    if (!is_xml(run)) return;
-    line(run, "</Prtg>");
-    line(run, "");
+void document_footer(Document& doc) {
+    line(doc, "");
+    if (!is_xml(doc)) return;
+    line(doc, "</Prtg>");
+    line(doc, "");
 }
 
-void plain_line(RunState& run, std::string_view text) { line(run, text); }
+void plain_line(Document& doc, std::string_view text) { line(doc, text); }
 
-void flush_document(RunState& run) {
-    if (run.document.empty()) return;
-    const bool ok = platform::write_stdout(run.document.data(), run.document.size());
-    run.document.clear();
+void flush_document(Document& doc) {
+    if (doc.text.empty()) return;
+    const bool ok = platform::write_stdout(doc.text.data(), doc.text.size());
+    doc.text.clear();
     if (!ok) throw IoFailure("cannot write to standard output");
 }
+
+}  // namespace report

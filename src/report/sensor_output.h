@@ -2,28 +2,41 @@
 // formatting of the document lives here.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
-struct RunState;
+namespace report {
 
-void document_header(RunState& run);
-void channel_output(RunState& run, std::string_view channel_name, std::string_view value_text,
+enum class Flavour { Xml, Statistic, ConText };
+
+// What the run has put into its document so far.
+struct Document {
+    Flavour flavour = Flavour::Xml;
+    std::string text;  // written to standard output when the run ends
+    bool error = false;
+    std::int32_t channel_counter = 0;
+};
+
+void document_header(Document& doc);
+void channel_output(Document& doc, std::string_view channel_name, std::string_view value_text,
                     std::string_view unit_text);
-void early_error_output(RunState& run, std::string_view message);
-void document_error_output(RunState& run, std::string_view message);
-// Also disconnects and frees the client and closes the trace log; the run
-// ends after it.
-void fatal_error_output(RunState& run, std::string_view message);
-void closing_text_line(RunState& run, std::string_view text);
-void document_footer(RunState& run);
+void early_error_output(Document& doc, std::string_view message);
+void document_error_output(Document& doc, std::string_view message);
+// The error that ends a connected run: the document ends with it, without
+// the footer.
+void fatal_error_output(Document& doc, std::string_view message);
+void closing_text_line(Document& doc, std::string_view text);
+void document_footer(Document& doc);
 
 // A line outside any document ("* Trace-File failed...").
-void plain_line(RunState& run, std::string_view line);
+void plain_line(Document& doc, std::string_view line);
 
 // Writes what the run has put into its document to standard output.
 // Throws IoFailure when standard output cannot take it.
-void flush_document(RunState& run);
+void flush_document(Document& doc);
 
 // The channel name with " /\[]*():" replaced by "_".
 std::string channel_key(std::string_view channel_name);
+
+}  // namespace report

@@ -1,7 +1,8 @@
 #include "report/trace_log.h"
 
-#include "run/run_state.h"
 #include "text/failure.h"
+
+namespace report {
 
 namespace {
 
@@ -29,27 +30,29 @@ std::string trace_line(platform::TimeOfDay time, std::string_view message) {
     return out;
 }
 
-bool open_trace_log(RunState& run, const std::string& path) {
-    if (!platform::trace_file_create(path, run.trace_file)) return false;
-    run.trace_on = true;
+bool open_trace_log(TraceLog& log, const std::string& path) {
+    if (!platform::trace_file_create(path, log.file)) return false;
+    log.on = true;
     return true;
 }
 
-void trace(RunState& run, std::string_view message) {
-    if (!run.trace_on || run.trace_file.handle < 0) return;
-    run.trace_buffer += trace_line(platform::local_time_of_day(), message);
-    if (run.trace_buffer.size() >= flush_threshold) flush_trace_log(run);
+void trace(TraceLog& log, std::string_view message) {
+    if (!log.on || log.file.handle < 0) return;
+    log.buffer += trace_line(platform::local_time_of_day(), message);
+    if (log.buffer.size() >= flush_threshold) flush_trace_log(log);
 }
 
-void flush_trace_log(RunState& run) {
-    if (run.trace_buffer.empty() || run.trace_file.handle < 0) return;
-    const bool ok = platform::trace_file_write(run.trace_file, run.trace_buffer.data(), run.trace_buffer.size());
-    run.trace_buffer.clear();
+void flush_trace_log(TraceLog& log) {
+    if (log.buffer.empty() || log.file.handle < 0) return;
+    const bool ok = platform::trace_file_write(log.file, log.buffer.data(), log.buffer.size());
+    log.buffer.clear();
     if (!ok) throw IoFailure("cannot write the trace file");
 }
 
-void close_trace_log(RunState& run) {
-    if (!run.trace_on) return;
-    flush_trace_log(run);
-    if (!platform::trace_file_close(run.trace_file)) throw IoFailure("cannot close the trace file");
+void close_trace_log(TraceLog& log) {
+    if (!log.on) return;
+    flush_trace_log(log);
+    if (!platform::trace_file_close(log.file)) throw IoFailure("cannot close the trace file");
 }
+
+}  // namespace report

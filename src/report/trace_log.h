@@ -6,20 +6,28 @@
 
 #include "platform/platform.h"
 
-struct RunState;
+namespace report {
+
+struct TraceLog {
+    bool on = false;
+    platform::TraceFile file;
+    std::string buffer;  // lines not yet written to the file
+};
 
 // Creates the trace file; on success the trace is on. False when the file
 // cannot be created or another run holds it.
-bool open_trace_log(RunState& run, const std::string& path);
+bool open_trace_log(TraceLog& log, const std::string& path);
 
 // One line, when the trace is on; nothing otherwise.
-void trace(RunState& run, std::string_view message);
+void trace(TraceLog& log, std::string_view message);
 
 // Writes out what is buffered and closes the file. Throws IoFailure.
-void close_trace_log(RunState& run);
+void close_trace_log(TraceLog& log);
 
 // Writes out what is buffered, leaving the file open. Throws IoFailure.
-void flush_trace_log(RunState& run);
+void flush_trace_log(TraceLog& log);
 
 // "hh:mm:ss " + message + CR LF.
 std::string trace_line(platform::TimeOfDay time, std::string_view message);
+
+}  // namespace report

@@ -1,8 +1,8 @@
 #include "report/word_decoding.h"
 
-#include "report/trace_log.h"
-#include "run/run_state.h"
 #include "text/text.h"
+
+namespace report {
 
 using text::copy;
 using text::position_of;
@@ -14,11 +14,11 @@ constexpr std::size_t dump_line_width = 40;
 
 // Calls emit with the text of each dump line.
 template <typename Emit>
-void for_each_dump_line(const std::uint8_t* bytes, std::int64_t count, Emit emit) {
+void for_each_dump_line(std::span<const std::uint8_t> bytes, Emit emit) {
     std::string line;
     int in_line = 0;
-    for (std::int64_t i = 0; i < count; ++i) {
-        line += text::hex_pair(bytes[i]);
+    for (const std::uint8_t byte : bytes) {
+        line += text::hex_pair(byte);
         line += ' ';
         if (++in_line == bytes_per_dump_line) {
             emit(line);
@@ -33,16 +33,16 @@ void for_each_dump_line(const std::uint8_t* bytes, std::int64_t count, Emit emit
 
 }  // namespace
 
-void dump(RunState& run, const std::uint8_t* bytes, std::int64_t count) {
-    run.hex_text.clear();
-    for (std::int64_t i = 0; i < count; ++i) run.hex_text += text::hex_pair(bytes[i]);
-    if (!run.trace_on) return;
-    for_each_dump_line(bytes, count, [&](const std::string& line) { trace(run, "DMP " + line); });
+std::string dump(TraceLog& log, std::span<const std::uint8_t> bytes) {
+    std::string hex_text;
+    for (const std::uint8_t byte : bytes) hex_text += text::hex_pair(byte);
+    if (log.on) for_each_dump_line(bytes, [&](const std::string& line) { trace(log, "DMP " + line); });
+    return hex_text;
 }
 
-std::string dump_line_text(const std::uint8_t* bytes, std::int64_t count) {
+std::string dump_line_text(std::span<const std::uint8_t> bytes) {
     std::string out;
-    for_each_dump_line(bytes, count, [&](const std::string& line) { out += "DMP " + line + "\n"; });
+    for_each_dump_line(bytes, [&](const std::string& line) { out += "DMP " + line + "\n"; });
     return out;
 }
 
@@ -101,3 +101,5 @@ DecodedWord decode_word(std::string_view name_text, std::string_view parameter_l
     if (overridden) word.unit = override_bcd ? "Bcd" : "Int";
     return word;
 }
+
+}  // namespace report

@@ -2,16 +2,20 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
-struct RunState;
+#include "report/trace_log.h"
 
-// Sets the hex text to the first count bytes and traces them, 16 to a line.
-void dump(RunState& run, const std::uint8_t* bytes, std::int64_t count);
+namespace report {
+
+// The hex text of the bytes (two digits each, no separators); the bytes are
+// traced, 16 to a line.
+std::string dump(TraceLog& log, std::span<const std::uint8_t> bytes);
 
 // The "DMP " lines of a dump, without time stamps.
-std::string dump_line_text(const std::uint8_t* bytes, std::int64_t count);
+std::string dump_line_text(std::span<const std::uint8_t> bytes);
 
 // Four hex digits (after an optional "$") to 0..65535; 0 for any other length.
 int hex_word_parse(std::string_view text);
@@ -26,3 +30,5 @@ struct DecodedWord {
 // typed by its name text and by the parameter line's override.
 DecodedWord decode_word(std::string_view name_text, std::string_view parameter_line, std::int64_t hex_position,
                         std::string_view hex_text);
+
+}  // namespace report

@@ -2,7 +2,6 @@
 #include "platform/platform.h"
 #include "report/sensor_output.h"
 #include "run/run_sequence.h"
-#include "run/run_state.h"
 #include "text/failure.h"
 
 #ifndef BRIMTOQUEL_FLAVOUR
@@ -13,18 +12,19 @@
 #endif
 
 int main(int argc, char** argv) {
-    RunState run;
-    run.deadline = std::chrono::steady_clock::now() + run_time_limit;
+    run::StartUp startup;
+    startup.deadline = std::chrono::steady_clock::now() + run::run_time_limit;
     platform::reserve_standard_streams();
-    run.flavour = Flavour::BRIMTOQUEL_FLAVOUR;
-    run.base_directory = platform::working_directory();
+    startup.flavour = report::Flavour::BRIMTOQUEL_FLAVOUR;
+    startup.base_directory = platform::working_directory();
+    run::Results results;
     try {
-        const int code = run_sensor(run, platform::arguments(argc, argv));
-        flush_document(run);
+        const int code = run::run_sensor(startup, results, platform::arguments(argc, argv));
+        report::flush_document(results.document);
         return code;
     } catch (const ParseFailure& failure) {
-        return failure_exit(run, BRIMTOQUEL_PROGRAM, failure);
+        return run::failure_exit(results, BRIMTOQUEL_PROGRAM, failure);
     } catch (const IoFailure& failure) {
-        return failure_exit(run, BRIMTOQUEL_PROGRAM, failure);
+        return run::failure_exit(results, BRIMTOQUEL_PROGRAM, failure);
     }
 }

@@ -1,7 +1,8 @@
 #include "run/parameter_line.h"
 
-#include "run/run_state.h"
 #include "text/text.h"
+
+namespace run {
 
 using text::copy;
 using text::position_of;
@@ -31,33 +32,39 @@ std::string join_parameter_line(const std::vector<std::string>& arguments) {
     return line;
 }
 
-void interpret_parameter_line(RunState& run) {
-    const std::string& line = run.parameter_line;
+Selection interpret_parameter_line(std::string parameter_line) {
+    Selection s;
+    s.parameter_line = std::move(parameter_line);
+    const std::string& line = s.parameter_line;
 
-    run.area_prefix = "* xxx";
-    if (position_of("Input", line)) run.area_prefix = "* EW";
-    if (position_of("Output", line)) run.area_prefix = "* AW";
-    if (position_of("Merker", line)) run.area_prefix = "* MW";
-    if (position_of("DBase=", line)) run.area_prefix = "* DW";
+    if (position_of("Input", line)) s.area_prefix = "* EW";
+    if (position_of("Output", line)) s.area_prefix = "* AW";
+    if (position_of("Merker", line)) s.area_prefix = "* MW";
+    if (position_of("DBase=", line)) s.area_prefix = "* DW";
 
-    run.data_block = 0;
-    if (position_of("DBase=", line)) run.data_block = text::parse_integer(before(",", after("DBase=", line)));
+    if (position_of("DBase=", line)) s.data_block = text::parse_integer(before(",", after("DBase=", line)));
 
-    run.selection_token = before(" ", tail99(line, position_of(" ", line) + 1)) + " ";
-    const std::string& token = run.selection_token;
+    s.selection_token = before(" ", tail99(line, position_of(" ", line) + 1)) + " ";
+    const std::string& token = s.selection_token;
 
-    if (position_of(",Strt=", token)) run.start_address = text::parse_integer(before(",", after(",Strt=", token)));
+    if (position_of(",Strt=", token)) s.start_address = text::parse_integer(before(",", after(",Strt=", token)));
     if (position_of(",No=", token))
-        run.word_count = text::parse_integer(before(",", text::trimmed(after(",No=", token))));
+        s.word_count = text::parse_integer(before(",", text::trimmed(after(",No=", token))));
 
     if (position_of(",Group=", token) && position_of("OverView", line)) {
-        run.word_count = 1;
-        run.start_address = text::parse_integer(before(" ", after(",Group=", token)));
-        run.area_prefix = "* xB";
-        run.overview = true;
+        s.word_count = 1;
+        s.start_address = text::parse_integer(before(" ", after(",Group=", token)));
+        s.area_prefix = "* xB";
+        s.overview = true;
     }
 
-    if (run.word_count > max_word_count) run.word_count = max_word_count;
+    if (s.word_count > max_word_count) s.word_count = max_word_count;
+
+    s.area_token = area_token(line);
+    s.overview_walk = s.area_token == "OverView";
+    s.overview_text = position_of("OverView", line) > 0;
+    s.traced = position_of("Profiler.Prf", line) > 0;
+    return s;
 }
 
 std::string display_form(std::string_view parameter_line, std::string_view profile_label) {
@@ -76,3 +83,5 @@ std::string area_token(std::string_view parameter_line) {
     if (token == "Merkers") token = "Merker";
     return token;
 }
+
+}  // namespace run

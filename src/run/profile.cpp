@@ -5,10 +5,11 @@
 #include <cstring>
 #include <memory>
 
-#include "run/run_state.h"
 #include "text/failure.h"
 #include "text/lines.h"
 #include "text/text.h"
+
+namespace run {
 
 using text::copy;
 using text::position_of;
@@ -38,37 +39,38 @@ bool key_value(const std::string& line, std::string_view key, std::string& value
     return true;
 }
 
-void read_key(RunState& run, const std::string& line) {
+void read_key(Profile& profile, const std::string& line) {
     if (line.size() < key_length) return;
     std::string con_typ;
-    if (key_value(line, "IP-Addr....: ", run.controller_address)) return;
-    if (key_value(line, "SPS-Rack...: ", run.rack_text)) return;
-    if (key_value(line, "SPS-Slot...: ", run.slot_text)) return;
-    if (key_value(line, "SPS-Type...: ", run.controller_type)) return;
-    if (key_value(line, "SPS-Local..: ", run.local_tsap_text)) return;
-    if (key_value(line, "SPS-Remote.: ", run.remote_tsap_text)) return;
-    if (key_value(line, "SPS-Profile: ", run.profile_label)) return;
-    if (key_value(line, "Description: ", run.description)) return;
+    if (key_value(line, "IP-Addr....: ", profile.controller_address)) return;
+    if (key_value(line, "SPS-Rack...: ", profile.rack_text)) return;
+    if (key_value(line, "SPS-Slot...: ", profile.slot_text)) return;
+    if (key_value(line, "SPS-Type...: ", profile.controller_type)) return;
+    if (key_value(line, "SPS-Local..: ", profile.local_tsap_text)) return;
+    if (key_value(line, "SPS-Remote.: ", profile.remote_tsap_text)) return;
+    if (key_value(line, "SPS-Profile: ", profile.profile_label)) return;
+    if (key_value(line, "Description: ", profile.description)) return;
     if (key_value(line, "SPS-ConTyp.: ", con_typ))
-        run.connection_type = static_cast<std::uint16_t>(position_of(copy(line, key_length + 1, 1), "POS"));
+        profile.connection_type = static_cast<std::uint16_t>(position_of(copy(line, key_length + 1, 1), "POS"));
 }
 
-bool passes_filter(const RunState& run, const std::string& working) {
-    if (copy(working, 1, 4) == copy(run.area_prefix, 1, 4)) return true;
+bool passes_filter(const Selection& selection, const std::string& working) {
+    if (copy(working, 1, 4) == copy(selection.area_prefix, 1, 4)) return true;
     // Overview mode takes the word lines of inputs, outputs and merkers.
-    return run.overview && working.size() >= 4 && working[3] == 'W' && position_of(copy(working, 3, 1), "E A M") > 0;
+    return selection.overview && working.size() >= 4 && working[3] == 'W' &&
+           position_of(copy(working, 3, 1), "E A M") > 0;
 }
 
-void read_word_line(RunState& run, const std::string& line) {
+void read_word_line(Profile& profile, const Selection& selection, const std::string& line) {
     const std::string working =
         text::begins_with(line, "* DB") ? "* D" + tail99(line, position_of(".", line) + 3) : line;
-    if (!passes_filter(run, working)) return;
+    if (!passes_filter(selection, working)) return;
 
     const std::int64_t address = text::parse_integer(copy(working, 5, position_of(":", tail99(working, 5)) - 1));
     const std::string name = tail99(working, position_of(":", working) + 2);
 
-    const std::int64_t first = run.start_address;
-    const std::int64_t last = first + 2 * static_cast<std::int64_t>(run.word_count) - 1;
+    const std::int64_t first = selection.start_address;
+    const std::int64_t last = first + 2 * static_cast<std::int64_t>(selection.word_count) - 1;
     if (address < first || address > last) return;
     const std::int64_t offset = address - first;
     if (offset >= max_name_offset) return;
@@ -83,22 +85,33 @@ void read_word_line(RunState& run, const std::string& line) {
         table = NameTable::Merker;
     } else if (area == "* DW") {
         const std::int32_t block = text::parse_integer(copy(line, 5, position_of(".", tail99(line, 5)) - 1));
-        if (block != run.data_block) return;
+        if (block != selection.data_block) return;
         table = NameTable::DataBlock;
     } else {
         return;
     }
-    run.names[static_cast<int>(table)][static_cast<std::size_t>(offset)] = name;
+    profile.names[static_cast<std::size_t>(table)][static_cast<std::size_t>(offset)] = name;
 }
 
 }  // namespace
 
-void read_profile_text(RunState& run, std::string_view bytes) {
-    text::for_each_line(bytes, [&](const std::string& line) {
-        read_key(run, line);
-        read_word_line(run, line);
-    });
-    if (text::begins_with(run.controller_type, "S7 - ")) run.controller_type = "S7-" + run.controller_type.substr(5);
+Profile read_profile_text(std::string_view bytes, const Selection& selection) {
+    Profile profile;
+    read_profile_text(bytes, selection, profile);
+    return profile;
 }
 
-void read_profile(RunState& run) { read_profile_text(run, read_file(run.profile_path)); }
+void read_profile_text(std::string_view bytes, const Selection& selection, Profile& profile) {
+    text::for_each_line(bytes, [&](const std::string& line) {
+        read_key(profile, line);
+        read_word_line(profile, selection, line);
+    });
+    if (text::begins_with(profile.controller_type, "S7 - "))
+        profile.controller_type = "S7-" + profile.controller_type.substr(5);
+}
+
+Profile read_profile(const std::string& path, const Selection& selection) {
+    return read_profile_text(read_file(path), selection);
+}
+
+}  // namespace run

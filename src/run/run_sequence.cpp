@@ -1,90 +1,89 @@
 #include "run/run_sequence.h"
 
 #include "platform/platform.h"
-#include "plc/area_read.h"
-#include "plc/connection.h"
-#include "report/sensor_output.h"
-#include "report/trace_log.h"
+#include "plc/s7_client.h"
+#include "report/controller_report.h"
+#include "report/messages.h"
+#include "run/controller_steps.h"
 #include "run/parameter_line.h"
 #include "run/profile.h"
-#include "run/run_state.h"
+#include "run/version.h"
 #include "text/failure.h"
 #include "text/text.h"
+
+namespace run {
 
 namespace {
 
 constexpr unsigned trace_failure_pause_ms = 1000;
 
-std::string closing_text(const RunState& run) {
-    const char* kind = text::position_of("OverView", run.parameter_line) ? "SPS-Words" : "Word-Values";
-    return "(SPS) " + run.description + ": " + kind + " for " + run.area_token;
-}
-
-// The connected part of the run; false when the clock read ended the run.
-bool read_connected(RunState& run) {
-    if (run.controller_type != "LOGO!" && !read_controller_clock(run)) return false;
-    run.area_token = area_token(run.parameter_line);
-    run.byte_count = 2 * static_cast<std::int64_t>(run.word_count);
-    area_read(run, run.area_token);
-    if (!run.error) closing_text_line(run, closing_text(run));
-    disconnect(run);
-    return true;
+std::string closing_text(const Selection& selection, const Profile& profile) {
+    const char* kind = selection.overview_text ? "SPS-Words" : "Word-Values";
+    return "(SPS) " + profile.description + ": " + kind + " for " + selection.area_token;
 }
 
 }  // namespace
 
-int run_sensor(RunState& run, const std::vector<std::string>& arguments) {
+int run_sensor(const StartUp& startup, Results& results, const std::vector<std::string>& arguments) {
+    report::Document& doc = results.document;
+    doc.flavour = startup.flavour;
     const std::string separator(1, platform::directory_separator);
-    run.parameter_line = join_parameter_line(arguments);
-    run.profile_path = run.base_directory + separator + (arguments.empty() ? std::string() : arguments[0]);
+    const std::string parameter_line = join_parameter_line(arguments);
+    const std::string profile_path = startup.base_directory + separator + (arguments.empty() ? "" : arguments[0]);
 
-    if (!platform::is_regular_file(run.profile_path)) {
-        early_error_output(run, "Error 1006: Profile " + run.profile_path + " missing...");
+    if (!platform::is_regular_file(profile_path)) {
+        report::early_error_output(doc, report::messages::profile_missing(profile_path));
         return 0;
     }
-    interpret_parameter_line(run);
+    const Selection selection = interpret_parameter_line(parameter_line);
 
-    if (text::position_of("Profiler.Prf", run.parameter_line) &&
-        !open_trace_log(run, run.base_directory + separator + "Profiler.Trc")) {
-        plain_line(run, "* Trace-File failed...");
-        flush_document(run);
+    if (selection.traced &&
+        !report::open_trace_log(results.trace, startup.base_directory + separator + "Profiler.Trc")) {
+        report::plain_line(doc, report::messages::trace_file_failed);
+        report::flush_document(doc);
         platform::sleep_ms(trace_failure_pause_ms);
         return 0;
     }
 
-    read_profile(run);
-    if (run.controller_address.empty() || run.rack_text.empty() || run.slot_text.empty()) {
-        early_error_output(run, "Error 1007: Profile Parameters invalid...");
+    const Profile profile = read_profile(profile_path, selection);
+    if (profile.controller_address.empty() || profile.rack_text.empty() || profile.slot_text.empty()) {
+        report::early_error_output(doc, report::messages::profile_invalid);
         return 0;
     }
-    run.rack = text::parse_integer(run.rack_text);
-    run.slot = text::parse_integer(run.slot_text);
-    run.connection_address = run.controller_address;
+    const Controller controller{startup, selection, profile, text::parse_integer(profile.rack_text),
+                                text::parse_integer(profile.slot_text)};
 
-    trace(run, "QEL " + run.program_name + " Ver " + run.version + " / " + run.version_date);
-    trace(run, "QEL Params: " + display_form(run.parameter_line, run.profile_label));
-    trace(run, "QEL IP=" + run.controller_address + ",SPS=" + run.controller_type);
-    trace(run, "SPS Starting Connection...");
+    report::run_banner(results.trace, version::program, version::number, version::date,
+                       display_form(parameter_line, profile.profile_label), profile.controller_address,
+                       profile.controller_type);
 
-    run.client.create();
-    limit_waits(run);
-    document_header(run);
-    if (connect(run) && !read_connected(run)) return 0;  // the fatal error output ended the run
-    document_footer(run);
-    trace(run, "SPS Ending Connection...");
-    run.client.destroy();
-    close_trace_log(run);
+    plc::TS7Client client;
+    client.create();
+    limit_waits(controller, client);
+    report::document_header(doc);
+    const bool connected = connect(controller, client, results);
+    if (connected) {
+        // S7 controllers show their clock; a LOGO! has none to ask.
+        if (profile.controller_type != "LOGO!" && !read_clock(client, results)) {
+            end_connection(client, results, connected);
+            return 0;
+        }
+        read_and_show(controller, client, results);
+        if (!doc.error) report::closing_text_line(doc, closing_text(selection, profile));
+    }
+    report::document_footer(doc);
+    end_connection(client, results, connected);
     return 0;
 }
 
-int failure_exit(RunState& run, const char* program, const std::exception& failure) {
+int failure_exit(Results& results, const char* program, const std::exception& failure) {
     // What the run wrote before the failure still reaches its readers.
     try {
-        flush_document(run);
+        report::flush_document(results.document);
     } catch (const IoFailure&) {
     }
     try {
-        flush_trace_log(run);
+        report::flush_trace_log(results.trace);
     } catch (const IoFailure&) {
     }
     // CR LF like every other line the program writes, on every platform.
@@ -92,3 +91,5 @@ int failure_exit(RunState& run, const char* program, const std::exception& failu
     platform::write_stderr(report.data(), report.size());
     return 1;
 }
+
+}  // namespace run

@@ -1,15 +1,40 @@
 // One sensor run, from the arguments to the end of the document.
 #pragma once
 
+#include <chrono>
+#include <exception>
 #include <string>
 #include <vector>
 
-struct RunState;
+#include "report/sensor_output.h"
+#include "report/trace_log.h"
+
+namespace run {
+
+// Every run ends within this time, whatever the controller does: PRTG stops
+// waiting for an EXE sensor after 60 s by default and then shows nothing.
+inline constexpr std::chrono::seconds run_time_limit{30};
+
+// Settings fixed before the run starts.
+struct StartUp {
+    report::Flavour flavour = report::Flavour::Xml;
+    std::string base_directory;
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+    unsigned retry_pause_ms = 2000;
+};
+
+// What the run has produced so far; the failure exit writes out what is there.
+struct Results {
+    report::Document document;
+    report::TraceLog trace;
+};
 
 // Runs the whole sequence; returns the exit code of an orderly end (0).
 // Throws ParseFailure or IoFailure for the failure exit.
-int run_sensor(RunState& run, const std::vector<std::string>& arguments);
+int run_sensor(const StartUp& startup, Results& results, const std::vector<std::string>& arguments);
 
 // The failure exit: what the run wrote goes out, the report to standard
 // error. Returns the exit code (1).
-int failure_exit(RunState& run, const char* program, const std::exception& failure);
+int failure_exit(Results& results, const char* program, const std::exception& failure);
+
+}  // namespace run

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "run/run_sequence.h"
-#include "run/run_state.h"
 #include "support/fake_snap7.h"
 #include "support/temp_dir.h"
 #include "support/trace_capture.h"
@@ -37,19 +36,20 @@ TEST(AreaRead, ItemLongerThanAskedFailsTheWholeRead) {
         fake::script().error_text = "CLI : invalid CPU answer";
         fake::script().item_bytes[0] = {0x01, 0x2C};
         fake::script().item_bytes[static_cast<std::size_t>(c.item)] = c.bytes;
-        RunState run;
-        run.base_directory = dir.path();
-        EXPECT_EQ(run_sensor(run, {"Plc1.txt", "Input,Strt=4,No=1", "Profiler.Prf"}), 0);
+        run::StartUp startup;
+        run::Results results;
+        startup.base_directory = dir.path();
+        EXPECT_EQ(run::run_sensor(startup, results, {"Plc1.txt", "Input,Strt=4,No=1", "Profiler.Prf"}), 0);
         const Lines trace = trace_messages(dir.read("Profiler.Trc"));
         if (c.fails) {
-            EXPECT_EQ(run.document, error_document) << c.what;
+            EXPECT_EQ(results.document.text, error_document) << c.what;
             EXPECT_EQ(Lines(trace.end() - 2, trace.end()),
                       (Lines{"SPS Multiread Vars --> SPS CLI : invalid CPU answer", "SPS Ending Connection..."}))
                 << c.what;
         } else {
-            EXPECT_NE(run.document.find("<Channel>EW4: Flow</Channel>"), std::string::npos) << c.what;
-            EXPECT_NE(run.document.find("<Value>300</Value>"), std::string::npos) << c.what;
-            EXPECT_FALSE(run.error) << c.what;
+            EXPECT_NE(results.document.text.find("<Channel>EW4: Flow</Channel>"), std::string::npos) << c.what;
+            EXPECT_NE(results.document.text.find("<Value>300</Value>"), std::string::npos) << c.what;
+            EXPECT_FALSE(results.document.error) << c.what;
         }
     }
 }
@@ -70,9 +70,12 @@ TEST(AreaRead, BlockNumberBeyondSixteenBitsIsNeverAskedFor) {
         dir.write("Plc1.txt", "IP-Addr....: 192.0.2.10\r\nSPS-Rack...: 0\r\nSPS-Slot...: 2\r\n");
         fake::reset();
         fake::script().item_bytes[5] = {0x00, 0x2A};
-        RunState run;
-        run.base_directory = dir.path();
-        EXPECT_EQ(run_sensor(run, {"Plc1.txt", "DBase=" + std::string(c.block) + ",Strt=0,No=1", "Profiler.Prf"}), 0);
+        run::StartUp startup;
+        run::Results results;
+        startup.base_directory = dir.path();
+        EXPECT_EQ(run::run_sensor(startup, results,
+                                  {"Plc1.txt", "DBase=" + std::string(c.block) + ",Strt=0,No=1", "Profiler.Prf"}),
+                  0);
         ASSERT_EQ(fake::record().items.size(), 6u);
         EXPECT_EQ(fake::record().items[5].DBNumber, c.asked_block) << c.block;
         EXPECT_EQ(fake::record().items[5].Amount, c.asked_amount) << c.block;
@@ -80,9 +83,9 @@ TEST(AreaRead, BlockNumberBeyondSixteenBitsIsNeverAskedFor) {
         EXPECT_EQ(fake::record().items[0].Amount, 2) << c.block;
         const Lines trace = trace_messages(dir.read("Profiler.Trc"));
         const bool shown = c.asked_amount > 0;
-        EXPECT_EQ(run.document.find("<Value>42</Value>") != std::string::npos, shown) << c.block;
+        EXPECT_EQ(results.document.text.find("<Value>42</Value>") != std::string::npos, shown) << c.block;
         EXPECT_EQ(std::find(trace.begin(), trace.end(), "DMP No Data...") != trace.end(), !shown) << c.block;
-        EXPECT_FALSE(run.error) << c.block;
+        EXPECT_FALSE(results.document.error) << c.block;
     }
 }
 

@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "report/sensor_output.h"
-#include "run/run_state.h"
 
 namespace {
+
+using report::Document;
+using report::Flavour;
+using namespace report;
 
 const Flavour all_flavours[] = {Flavour::Xml, Flavour::Statistic, Flavour::ConText};
 
@@ -30,7 +33,7 @@ std::string doc(const std::vector<std::string>& lines) {
 
 const char* const closing_text = "(SPS) Boiler house: Word-Values for Input";
 
-void good_run(RunState& run) {
+void good_run(Document& run) {
     document_header(run);
     channel_output(run, "EW0: Boiler", "12", "bar");
     channel_output(run, "EW2: Pump", "65531", "Int");
@@ -38,17 +41,17 @@ void good_run(RunState& run) {
     document_footer(run);
 }
 
-void empty_unit(RunState& run) { channel_output(run, "MW4: Spare", "0", ""); }
+void empty_unit(Document& run) { channel_output(run, "MW4: Spare", "0", ""); }
 
-void connection_fails(RunState& run) {
+void connection_fails(Document& run) {
     document_header(run);
     document_error_output(run, "Unit Connection: SPS Library Error (-1)");
     document_footer(run);
 }
 
-void profile_invalid(RunState& run) { early_error_output(run, "Error 1007: Profile Parameters invalid..."); }
+void profile_invalid(Document& run) { early_error_output(run, "Error 1007: Profile Parameters invalid..."); }
 
-void no_channel(RunState& run) {
+void no_channel(Document& run) {
     document_header(run);
     closing_text_line(run, closing_text);
     document_footer(run);
@@ -56,7 +59,7 @@ void no_channel(RunState& run) {
 
 struct DocumentCase {
     const char* name;
-    std::function<void(RunState&)> run;
+    std::function<void(Document&)> run;
     Flavour flavour;
     std::string expected;
     bool error;
@@ -105,10 +108,10 @@ const DocumentCase documents[] = {
 TEST(SensorOutput, CompleteDocuments) {
     for (const auto& c : documents) {
         SCOPED_TRACE(std::string(c.name) + ", " + flavour_name(c.flavour));
-        RunState run;
+        Document run;
         run.flavour = c.flavour;
         c.run(run);
-        EXPECT_EQ(run.document, c.expected);
+        EXPECT_EQ(run.text, c.expected);
         EXPECT_EQ(run.error, c.error);
     }
 }
@@ -123,7 +126,7 @@ TEST(SensorOutput, SignedConversion) {
     for (const auto& c : cases) {
         for (Flavour f : all_flavours) {
             SCOPED_TRACE(std::string(c.value_text) + ", " + flavour_name(f));
-            RunState run;
+            Document run;
             run.flavour = f;
             channel_output(run, "EW0: w", c.value_text, "u");
             const std::string v = c.shown;
@@ -132,13 +135,13 @@ TEST(SensorOutput, SignedConversion) {
                                                  "<CustomUnit>u</CustomUnit>", "<Value>" + v + "</Value></Result>"})
                 : f == Flavour::Statistic ? doc({"Message.EW0: w: EW0: w (u)", "Statistic.EW0: w: " + v, ""})
                                           : doc({"ConText.EW0__w " + v + ", <EW0: w (u)>"});
-            EXPECT_EQ(run.document, expected);
+            EXPECT_EQ(run.text, expected);
         }
     }
 }
 
 TEST(SensorOutput, StatisticShowsTenChannelsARun) {
-    RunState run;
+    Document run;
     run.flavour = Flavour::Statistic;
     std::string expected;
     for (int i = 0; i < 12; ++i) {
@@ -148,17 +151,17 @@ TEST(SensorOutput, StatisticShowsTenChannelsARun) {
             expected +=
                 doc({"Message." + name + ": " + name + " (Int)", "Statistic." + name + ": " + std::to_string(i), ""});
         if (i == 9) {
-            EXPECT_EQ(run.document, expected);
+            EXPECT_EQ(run.text, expected);
         }
     }
-    EXPECT_EQ(run.document, expected);
+    EXPECT_EQ(run.text, expected);
     EXPECT_EQ(run.channel_counter, 12);
 }
 
 TEST(SensorOutput, ChannelCounterRisesInEveryFlavour) {
     for (Flavour f : all_flavours) {
         SCOPED_TRACE(flavour_name(f));
-        RunState run;
+        Document run;
         run.flavour = f;
         for (int i = 0; i < 11; ++i) channel_output(run, "EW0: w", "1", "");
         EXPECT_EQ(run.channel_counter, 11);
@@ -166,10 +169,10 @@ TEST(SensorOutput, ChannelCounterRisesInEveryFlavour) {
 }
 
 TEST(SensorOutput, ConTextKeyReplacesNineCharacters) {
-    RunState run;
+    Document run;
     run.flavour = Flavour::ConText;
     channel_output(run, "DB1.DBW0: a/b\\c[d]*(e)", "7", "Int");
-    EXPECT_EQ(run.document, "ConText.DB1.DBW0__a_b_c_d___e_ 7, <DB1.DBW0: a/b\\c[d]*(e) (Int)>\r\n");
+    EXPECT_EQ(run.text, "ConText.DB1.DBW0__a_b_c_d___e_ 7, <DB1.DBW0: a/b\\c[d]*(e) (Int)>\r\n");
 
     EXPECT_EQ(channel_key("a_b-c.d<e>&f\tg"), "a_b-c.d<e>&f\tg");
     const std::string long_name = "DB1.DBW0: " + std::string(60, 'x') + " (" + std::string(60, 'y') + ")";
@@ -182,76 +185,75 @@ TEST(SensorOutput, MessagesAndTextsAreTrimmed) {
     const std::string text = "  (SPS) a: Word-Values for Input \r";
     struct Case {
         Flavour flavour;
-        std::function<void(RunState&)> write;
+        std::function<void(Document&)> write;
         std::string expected;
     } cases[] = {
-        {Flavour::Xml, [&](RunState& r) { document_error_output(r, message); },
+        {Flavour::Xml, [&](Document& r) { document_error_output(r, message); },
          doc({"<Error>1</Error>", "<Text>Unit Connection: x</Text>", ""})},
-        {Flavour::Statistic, [&](RunState& r) { document_error_output(r, message); },
+        {Flavour::Statistic, [&](Document& r) { document_error_output(r, message); },
          doc({"# Error: Unit Connection: x"})},
-        {Flavour::Xml, [&](RunState& r) { early_error_output(r, message); },
+        {Flavour::Xml, [&](Document& r) { early_error_output(r, message); },
          doc({"<Prtg>", "", "<Error>1</Error>", "<Text>Unit Connection: x</Text>", "", "</Prtg>"})},
         // The plain early error line keeps its blanks.
-        {Flavour::Statistic, [&](RunState& r) { early_error_output(r, message); }, doc({message})},
-        {Flavour::ConText, [&](RunState& r) { early_error_output(r, message); }, doc({message})},
-        {Flavour::Xml, [&](RunState& r) { closing_text_line(r, text); },
+        {Flavour::Statistic, [&](Document& r) { early_error_output(r, message); }, doc({message})},
+        {Flavour::ConText, [&](Document& r) { early_error_output(r, message); }, doc({message})},
+        {Flavour::Xml, [&](Document& r) { closing_text_line(r, text); },
          doc({"", "<Text>(SPS) a: Word-Values for Input</Text>"})},
-        {Flavour::ConText, [&](RunState& r) { closing_text_line(r, text); }, doc({"# (SPS) a: Word-Values for Input"})},
+        {Flavour::ConText, [&](Document& r) { closing_text_line(r, text); }, doc({"# (SPS) a: Word-Values for Input"})},
         // Channel names and units are written as passed.
-        {Flavour::Statistic, [&](RunState& r) { channel_output(r, " EW0: a ", "1", " u "); },
+        {Flavour::Statistic, [&](Document& r) { channel_output(r, " EW0: a ", "1", " u "); },
          doc({"Message. EW0: a :  EW0: a  ( u )", "Statistic. EW0: a : 1", ""})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.expected));
-        RunState run;
+        Document run;
         run.flavour = c.flavour;
         c.write(run);
-        EXPECT_EQ(run.document, c.expected);
+        EXPECT_EQ(run.text, c.expected);
     }
 }
 
 TEST(SensorOutput, XmlFlavourEscapesMarkupCharacters) {
-    RunState run;
+    Document run;
     document_header(run);
     channel_output(run, "EW0: a<b>&c", "1", "m&s<");
     document_error_output(run, "A & B <x>");
     closing_text_line(run, "(SPS) R&D: <all>");
     document_footer(run);
-    EXPECT_EQ(run.document, doc({"", "<Prtg>", "", "<Result><Channel>EW0: a&lt;b&gt;&amp;c</Channel>",
-                                 "<Unit>Custom</Unit>", "<CustomUnit>m&amp;s&lt;</CustomUnit>",
-                                 "<Value>1</Value></Result>", "<Error>1</Error>", "<Text>A &amp; B &lt;x&gt;</Text>",
-                                 "", "", "<Text>(SPS) R&amp;D: &lt;all&gt;</Text>", "", "</Prtg>", ""}));
+    EXPECT_EQ(run.text, doc({"", "<Prtg>", "", "<Result><Channel>EW0: a&lt;b&gt;&amp;c</Channel>",
+                             "<Unit>Custom</Unit>", "<CustomUnit>m&amp;s&lt;</CustomUnit>", "<Value>1</Value></Result>",
+                             "<Error>1</Error>", "<Text>A &amp; B &lt;x&gt;</Text>", "", "",
+                             "<Text>(SPS) R&amp;D: &lt;all&gt;</Text>", "", "</Prtg>", ""}));
 
-    RunState early;
+    Document early;
     early_error_output(early, "Error 1006: Profile /a&b/<x>.txt missing...");
-    EXPECT_EQ(early.document,
-              doc({"<Prtg>", "", "<Error>1</Error>",
-                   "<Text>Error 1006: Profile /a&amp;b/&lt;x&gt;.txt missing...</Text>", "", "</Prtg>"}));
+    EXPECT_EQ(early.text, doc({"<Prtg>", "", "<Error>1</Error>",
+                               "<Text>Error 1006: Profile /a&amp;b/&lt;x&gt;.txt missing...</Text>", "", "</Prtg>"}));
 }
 
 TEST(SensorOutput, OtherFlavoursWriteMarkupCharactersAsTheyAre) {
-    RunState statistic;
+    Document statistic;
     statistic.flavour = Flavour::Statistic;
     channel_output(statistic, "EW0: a<b>&c", "1", "m&s<");
     document_error_output(statistic, "A & B <x>");
     closing_text_line(statistic, "(SPS) R&D: <all>");
-    EXPECT_EQ(statistic.document, doc({"Message.EW0: a<b>&c: EW0: a<b>&c (m&s<)", "Statistic.EW0: a<b>&c: 1", "",
-                                       "# Error: A & B <x>", "# (SPS) R&D: <all>"}));
+    EXPECT_EQ(statistic.text, doc({"Message.EW0: a<b>&c: EW0: a<b>&c (m&s<)", "Statistic.EW0: a<b>&c: 1", "",
+                                   "# Error: A & B <x>", "# (SPS) R&D: <all>"}));
 
-    RunState context;
+    Document context;
     context.flavour = Flavour::ConText;
     channel_output(context, "EW0: a<b>&c", "1", "m&s<");
     early_error_output(context, "A & B <x>");
-    EXPECT_EQ(context.document, doc({"ConText.EW0__a<b>&c 1, <EW0: a<b>&c (m&s<)>", "A & B <x>"}));
+    EXPECT_EQ(context.text, doc({"ConText.EW0__a<b>&c 1, <EW0: a<b>&c (m&s<)>", "A & B <x>"}));
 }
 
 TEST(SensorOutput, PlainLineStandsAlone) {
     for (Flavour f : all_flavours) {
         SCOPED_TRACE(flavour_name(f));
-        RunState run;
+        Document run;
         run.flavour = f;
         plain_line(run, "* Trace-File failed...");
-        EXPECT_EQ(run.document, "* Trace-File failed...\r\n");
+        EXPECT_EQ(run.text, "* Trace-File failed...\r\n");
     }
 }
 

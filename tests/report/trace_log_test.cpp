@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "report/trace_log.h"
-#include "run/run_state.h"
 #include "support/temp_dir.h"
 
 namespace {
+
+using namespace report;
 
 TEST(TraceLine, Format) {
     struct Case {
@@ -52,9 +53,9 @@ std::string masked(const std::string& file) {
 TEST(TraceLog, TracedRunReachesTheFileOnClose) {
     TempDir dir;
     dir.write("Profiler.Trc", "09:00:00 an earlier run\r\n09:00:01 its second line\r\n");
-    RunState run;
+    TraceLog run;
     ASSERT_TRUE(open_trace_log(run, dir.file("Profiler.Trc")));
-    EXPECT_TRUE(run.trace_on);
+    EXPECT_TRUE(run.on);
     EXPECT_EQ(dir.read("Profiler.Trc"), "");
     trace(run, "QEL Brimtoquel Ver 3.3 / 18.01.24");
     trace(run, " SPS with blanks ");
@@ -68,7 +69,7 @@ TEST(TraceLog, TracedRunReachesTheFileOnClose) {
 
 TEST(TraceLog, LongRunKeepsEveryLineInOrder) {
     TempDir dir;
-    RunState run;
+    TraceLog run;
     ASSERT_TRUE(open_trace_log(run, dir.file("Profiler.Trc")));
     std::string expected;
     for (int i = 0; i < 2000; ++i) {
@@ -84,7 +85,7 @@ TEST(TraceLog, LongRunReachesTheFileBeforeItEnds) {
     // A reader of a long run's trace sees its lines while the run goes on;
     // they are not all held back until the close.
     TempDir dir;
-    RunState run;
+    TraceLog run;
     ASSERT_TRUE(open_trace_log(run, dir.file("Profiler.Trc")));
     const std::string message = "DMP " + std::string(90, '.');
     const std::size_t line_size = trace_line({}, message).size();
@@ -102,21 +103,21 @@ TEST(TraceLog, LongRunReachesTheFileBeforeItEnds) {
 
 TEST(TraceLog, NothingIsTracedWhileTheLogIsOff) {
     TempDir dir;
-    RunState run;
+    TraceLog run;
     trace(run, "SPS Starting Connection...");
-    EXPECT_FALSE(run.trace_on);
-    EXPECT_EQ(run.trace_buffer, "");
+    EXPECT_FALSE(run.on);
+    EXPECT_EQ(run.buffer, "");
     close_trace_log(run);
     EXPECT_FALSE(dir.exists("Profiler.Trc"));
 }
 
 TEST(TraceLog, NothingIsTracedAfterTheClose) {
     TempDir dir;
-    RunState run;
+    TraceLog run;
     ASSERT_TRUE(open_trace_log(run, dir.file("Profiler.Trc")));
     trace(run, "SPS Ending Connection...");
     close_trace_log(run);
-    EXPECT_TRUE(run.trace_on);
+    EXPECT_TRUE(run.on);
     trace(run, "SPS too late");
     close_trace_log(run);
     EXPECT_EQ(masked(dir.read("Profiler.Trc")), "hh:mm:ss SPS Ending Connection...\r\n");
@@ -125,14 +126,14 @@ TEST(TraceLog, NothingIsTracedAfterTheClose) {
 TEST(TraceLog, SecondOpenWhileTheFirstHoldsTheFileFails) {
     TempDir dir;
     const std::string path = dir.file("Profiler.Trc");
-    RunState first;
+    TraceLog first;
     ASSERT_TRUE(open_trace_log(first, path));
     trace(first, "QEL first");
     flush_trace_log(first);
 
-    RunState second;
+    TraceLog second;
     EXPECT_FALSE(open_trace_log(second, path));
-    EXPECT_FALSE(second.trace_on);
+    EXPECT_FALSE(second.on);
     trace(second, "QEL second");
     EXPECT_EQ(masked(dir.read("Profiler.Trc")), "hh:mm:ss QEL first\r\n");
 
@@ -141,7 +142,7 @@ TEST(TraceLog, SecondOpenWhileTheFirstHoldsTheFileFails) {
     EXPECT_EQ(masked(dir.read("Profiler.Trc")), "hh:mm:ss QEL first\r\nhh:mm:ss SPS Ending Connection...\r\n");
 
     // Once the first run has let go, the next one replaces the file.
-    RunState third;
+    TraceLog third;
     ASSERT_TRUE(open_trace_log(third, path));
     trace(third, "QEL third");
     close_trace_log(third);
@@ -150,9 +151,9 @@ TEST(TraceLog, SecondOpenWhileTheFirstHoldsTheFileFails) {
 
 TEST(TraceLog, OpenFailsWhereNoFileCanBeCreated) {
     TempDir dir;
-    RunState run;
+    TraceLog run;
     EXPECT_FALSE(open_trace_log(run, dir.file("no-such-directory/Profiler.Trc")));
-    EXPECT_FALSE(run.trace_on);
+    EXPECT_FALSE(run.on);
 }
 
 }  // namespace

@@ -7,10 +7,11 @@
 
 #include "report/trace_log.h"
 #include "report/word_decoding.h"
-#include "run/run_state.h"
 #include "support/temp_dir.h"
 
 namespace {
+
+using namespace report;
 
 std::vector<std::uint8_t> counting_bytes(int count) {
     std::vector<std::uint8_t> bytes;
@@ -37,28 +38,24 @@ TEST(Dump, LineShapes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
         const auto bytes = counting_bytes(c.count);
-        EXPECT_EQ(dump_line_text(bytes.data(), c.count), c.lines);
+        EXPECT_EQ(dump_line_text(bytes), c.lines);
     }
 }
 
 TEST(Dump, SixBytesExample) {
     const std::uint8_t bytes[] = {0x12, 0x34, 0x00, 0x7B, 0xFF, 0x9C};
-    EXPECT_EQ(dump_line_text(bytes, 6), "DMP 12 34 00 7B FF 9C  .. .. .. .. .. .. .. ..\n");
-    RunState run;
-    dump(run, bytes, 6);
-    EXPECT_EQ(run.hex_text, "1234007BFF9C");
+    EXPECT_EQ(dump_line_text(bytes), "DMP 12 34 00 7B FF 9C  .. .. .. .. .. .. .. ..\n");
+    TraceLog log;
+    EXPECT_EQ(dump(log, bytes), "1234007BFF9C");
 }
 
 TEST(Dump, EachDumpReplacesTheHexText) {
     const std::uint8_t first[] = {0xAB, 0xCD, 0xEF, 0x01};
     const std::uint8_t second[] = {0x0A};
-    RunState run;
-    dump(run, first, 4);
-    EXPECT_EQ(run.hex_text, "ABCDEF01");
-    dump(run, second, 1);
-    EXPECT_EQ(run.hex_text, "0A");
-    dump(run, second, 0);
-    EXPECT_EQ(run.hex_text, "");
+    TraceLog log;
+    EXPECT_EQ(dump(log, first), "ABCDEF01");
+    EXPECT_EQ(dump(log, second), "0A");
+    EXPECT_EQ(dump(log, std::span(second, 0)), "");
 }
 
 // The lines in the trace file, each with its "hh:mm:ss " stamp checked and cut off.
@@ -86,15 +83,15 @@ std::vector<std::string> traced_messages(const std::string& file) {
 
 TEST(Dump, TracedRunWritesTheDumpLines) {
     TempDir dir;
-    RunState run;
-    ASSERT_TRUE(open_trace_log(run, dir.file("Profiler.Trc")));
+    TraceLog log;
+    ASSERT_TRUE(open_trace_log(log, dir.file("Profiler.Trc")));
     const auto bytes = counting_bytes(17);
-    dump(run, bytes.data(), 17);
-    close_trace_log(run);
+    const std::string hex_text = dump(log, bytes);
+    close_trace_log(log);
     EXPECT_EQ(traced_messages(dir.read("Profiler.Trc")),
               (std::vector<std::string>{"DMP 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F ",
                                         "DMP 10  .. .. .. .. .. .. .. .. .. .. .. .. .."}));
-    EXPECT_EQ(run.hex_text, "000102030405060708090A0B0C0D0E0F10");
+    EXPECT_EQ(hex_text, "000102030405060708090A0B0C0D0E0F10");
 }
 
 TEST(HexWordParse, Table) {

@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "run/parameter_line.h"
-#include "run/run_state.h"
 #include "text/failure.h"
 
 namespace {
+
+using namespace run;
 
 TEST(JoinParameterLine, Table) {
     struct Case {
@@ -83,9 +84,7 @@ const Selection selections[] = {
 TEST(InterpretParameterLine, Selections) {
     for (const auto& s : selections) {
         SCOPED_TRACE(s.line);
-        RunState run;
-        run.parameter_line = s.line;
-        interpret_parameter_line(run);
+        const run::Selection run = interpret_parameter_line(s.line);
         EXPECT_EQ(run.area_prefix, s.area_prefix);
         EXPECT_EQ(run.data_block, s.data_block);
         EXPECT_EQ(run.start_address, s.start);
@@ -93,6 +92,7 @@ TEST(InterpretParameterLine, Selections) {
         EXPECT_EQ(run.overview, s.overview);
         EXPECT_EQ(run.selection_token, s.selection_token);
         EXPECT_EQ(area_token(s.line), s.area_token);
+        EXPECT_EQ(run.area_token, s.area_token);
         EXPECT_EQ(run.parameter_line, s.line);
     }
 }
@@ -107,9 +107,7 @@ TEST(InterpretParameterLine, NumbersThatDoNotParseFail) {
     };
     for (const char* line : lines) {
         SCOPED_TRACE(line);
-        RunState run;
-        run.parameter_line = line;
-        EXPECT_THROW(interpret_parameter_line(run), ParseFailure);
+        EXPECT_THROW(interpret_parameter_line(line), ParseFailure);
     }
 }
 

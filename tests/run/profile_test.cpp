@@ -7,7 +7,6 @@
 
 #include "run/parameter_line.h"
 #include "run/profile.h"
-#include "run/run_state.h"
 #include "support/temp_dir.h"
 #include "text/failure.h"
 
@@ -40,13 +39,19 @@ std::string boiler(const std::string& line_end) {
     return bytes;
 }
 
-void select(RunState& run, const std::string& parameter_line) {
-    run.parameter_line = parameter_line;
-    interpret_parameter_line(run);
+using run::interpret_parameter_line;
+using run::name_table_size;
+using run::Profile;
+using run::Selection;
+
+// Reads the bytes into profile, which keeps what the lines before a failure
+// set.
+void read_text(Profile& profile, const Selection& selection, std::string_view bytes) {
+    run::read_profile_text(bytes, selection, profile);
 }
 
 // Every filled name-table entry as "table offset = name", in table order.
-std::vector<std::string> filled(const RunState& run) {
+std::vector<std::string> filled(const Profile& run) {
     static const char* const tables[] = {"input", "output", "merker", "data-block"};
     std::vector<std::string> out;
     for (int t = 0; t < 4; ++t)
@@ -71,7 +76,7 @@ const BoilerCase boiler_cases[] = {
     {"Boiler.Prf Merker,Strt=4,No=2", {"merker 0 = Counter;;Bcd"}},
 };
 
-void expect_boiler_settings(const RunState& run) {
+void expect_boiler_settings(const Profile& run) {
     EXPECT_EQ(run.controller_address, "192.0.2.10");
     EXPECT_EQ(run.rack_text, "0");
     EXPECT_EQ(run.slot_text, "2");
@@ -87,9 +92,9 @@ TEST(Profile, BoilerExampleWithLfAndCrLf) {
     for (const std::string& line_end : {std::string("\n"), std::string("\r\n")}) {
         for (const auto& c : boiler_cases) {
             SCOPED_TRACE(c.parameter_line + std::string(line_end == "\n" ? " LF" : " CR LF"));
-            RunState run;
-            select(run, c.parameter_line);
-            read_profile_text(run, boiler(line_end));
+            Profile run;
+            const Selection selection = interpret_parameter_line(c.parameter_line);
+            read_text(run, selection, boiler(line_end));
             expect_boiler_settings(run);
             EXPECT_EQ(filled(run), c.entries);
         }
@@ -99,10 +104,9 @@ TEST(Profile, BoilerExampleWithLfAndCrLf) {
 TEST(Profile, ReadsTheFileAtTheProfilePath) {
     TempDir dir;
     dir.write("Boiler.Prf", boiler("\r\n"));
-    RunState run;
-    select(run, "Boiler.Prf Input,Strt=0,No=4");
-    run.profile_path = dir.file("Boiler.Prf");
-    read_profile(run);
+    Profile run;
+    const Selection selection = interpret_parameter_line("Boiler.Prf Input,Strt=0,No=4");
+    run = run::read_profile(dir.file("Boiler.Prf"), selection);
     expect_boiler_settings(run);
     EXPECT_EQ(filled(run), boiler_cases[0].entries);
 }
@@ -111,17 +115,16 @@ TEST(Profile, ProfileThatCannotBeOpenedIsAnIoFailure) {
     TempDir dir;
     for (const std::string& path : {dir.file("Missing.Prf"), dir.path()}) {
         SCOPED_TRACE(path);
-        RunState run;
-        select(run, "Missing.Prf Input,No=4");
-        run.profile_path = path;
-        EXPECT_THROW(read_profile(run), IoFailure);
+        Profile run;
+        const Selection selection = interpret_parameter_line("Missing.Prf Input,No=4");
+        EXPECT_THROW(run::read_profile(path, selection), IoFailure);
     }
 }
 
 TEST(Profile, EmptyProfileLeavesEverythingUnset) {
-    RunState run;
-    select(run, "Plc1.txt Input,No=4");
-    read_profile_text(run, "");
+    Profile run;
+    const Selection selection = interpret_parameter_line("Plc1.txt Input,No=4");
+    read_text(run, selection, "");
     EXPECT_EQ(run.controller_address, "");
     EXPECT_EQ(run.rack_text, "");
     EXPECT_EQ(run.slot_text, "");
@@ -133,34 +136,34 @@ TEST(Profile, TextKeys) {
     const std::string long_value(150, 'v');
     struct Case {
         std::string bytes;
-        std::string RunState::*field;
+        std::string Profile::*field;
         std::string expected;
     } cases[] = {
-        {"IP-Addr....: 192.0.2.10\n", &RunState::controller_address, "192.0.2.10"},
-        {"IP-Addr....:192.0.2.10\n", &RunState::controller_address, ""},
-        {"IP-Addr.....: 192.0.2.10\n", &RunState::controller_address, ""},
-        {"ip-addr....: 192.0.2.10\n", &RunState::controller_address, ""},
-        {" IP-Addr....: 192.0.2.10\n", &RunState::controller_address, ""},
-        {"IP-Addr....: \n", &RunState::controller_address, ""},
-        {"SPS-Rack...: 0\nSPS-Rack...: 1\n", &RunState::rack_text, "1"},
-        {"SPS-Slot...:  2 \n", &RunState::slot_text, " 2 "},
-        {"SPS-Local..: 01.00\n", &RunState::local_tsap_text, "01.00"},
-        {"SPS-Remote.: 02.00", &RunState::remote_tsap_text, "02.00"},
-        {"SPS-Profile: Boiler.Prf\n", &RunState::profile_label, "Boiler.Prf"},
-        {"Description: " + long_value + "\n", &RunState::description, std::string(99, 'v')},
-        {"SPS-Type...: S7 - 300\n", &RunState::controller_type, "S7-300"},
-        {"SPS-Type...: S7 - 1500 CPU\n", &RunState::controller_type, "S7-1500 CPU"},
-        {"SPS-Type...: S7 -300\n", &RunState::controller_type, "S7 -300"},
-        {"SPS-Type...: S7-300\n", &RunState::controller_type, "S7-300"},
-        {"SPS-Type...:  S7 - 300\n", &RunState::controller_type, " S7 - 300"},
-        {"SPS-Type...: LOGO! \n", &RunState::controller_type, "LOGO! "},
-        {"SPS-Type...: LOGO!\n", &RunState::controller_type, "LOGO!"},
+        {"IP-Addr....: 192.0.2.10\n", &Profile::controller_address, "192.0.2.10"},
+        {"IP-Addr....:192.0.2.10\n", &Profile::controller_address, ""},
+        {"IP-Addr.....: 192.0.2.10\n", &Profile::controller_address, ""},
+        {"ip-addr....: 192.0.2.10\n", &Profile::controller_address, ""},
+        {" IP-Addr....: 192.0.2.10\n", &Profile::controller_address, ""},
+        {"IP-Addr....: \n", &Profile::controller_address, ""},
+        {"SPS-Rack...: 0\nSPS-Rack...: 1\n", &Profile::rack_text, "1"},
+        {"SPS-Slot...:  2 \n", &Profile::slot_text, " 2 "},
+        {"SPS-Local..: 01.00\n", &Profile::local_tsap_text, "01.00"},
+        {"SPS-Remote.: 02.00", &Profile::remote_tsap_text, "02.00"},
+        {"SPS-Profile: Boiler.Prf\n", &Profile::profile_label, "Boiler.Prf"},
+        {"Description: " + long_value + "\n", &Profile::description, std::string(99, 'v')},
+        {"SPS-Type...: S7 - 300\n", &Profile::controller_type, "S7-300"},
+        {"SPS-Type...: S7 - 1500 CPU\n", &Profile::controller_type, "S7-1500 CPU"},
+        {"SPS-Type...: S7 -300\n", &Profile::controller_type, "S7 -300"},
+        {"SPS-Type...: S7-300\n", &Profile::controller_type, "S7-300"},
+        {"SPS-Type...:  S7 - 300\n", &Profile::controller_type, " S7 - 300"},
+        {"SPS-Type...: LOGO! \n", &Profile::controller_type, "LOGO! "},
+        {"SPS-Type...: LOGO!\n", &Profile::controller_type, "LOGO!"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes);
-        RunState run;
-        select(run, "Plc1.txt Input,No=4");
-        read_profile_text(run, c.bytes);
+        Profile run;
+        const Selection selection = interpret_parameter_line("Plc1.txt Input,No=4");
+        read_text(run, selection, c.bytes);
         EXPECT_EQ(run.*c.field, c.expected);
     }
 }
@@ -185,9 +188,9 @@ TEST(Profile, ConnectionType) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes);
-        RunState run;
-        select(run, "Plc1.txt Input,No=4");
-        read_profile_text(run, c.bytes);
+        Profile run;
+        const Selection selection = interpret_parameter_line("Plc1.txt Input,No=4");
+        read_text(run, selection, c.bytes);
         EXPECT_EQ(run.connection_type, c.expected);
     }
 }
@@ -216,9 +219,9 @@ TEST(Profile, WordLines) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes);
-        RunState run;
-        select(run, c.parameter_line);
-        read_profile_text(run, c.bytes);
+        Profile run;
+        const Selection selection = interpret_parameter_line(c.parameter_line);
+        read_text(run, selection, c.bytes);
         EXPECT_EQ(filled(run), c.entries);
     }
 }
@@ -235,35 +238,35 @@ TEST(Profile, AddressWindow) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.parameter_line) + " / " + c.bytes);
-        RunState run;
-        select(run, c.parameter_line);
-        read_profile_text(run, c.bytes);
+        Profile run;
+        const Selection selection = interpret_parameter_line(c.parameter_line);
+        read_text(run, selection, c.bytes);
         EXPECT_EQ(filled(run), c.entries);
     }
 }
 
 TEST(Profile, OverviewFilter) {
-    RunState run;
-    select(run, "Plc1.txt OverView,Group=0");
+    Profile run;
+    const Selection selection = interpret_parameter_line("Plc1.txt OverView,Group=0");
     // Third character E, A, M or blank and fourth W pass; only real area lines
     // reach a table.
-    read_profile_text(run,
-                      "* EW0: in\n* AW1: out\n* MW0: mer\n* DB1.DBW0: db\nxxEW0: odd\n*  W0: blank\n"
-                      "* xB0: group\n* DWjunk\n* EBjunk\n* XWjunk\n");
+    read_text(run, selection,
+              "* EW0: in\n* AW1: out\n* MW0: mer\n* DB1.DBW0: db\nxxEW0: odd\n*  W0: blank\n"
+              "* xB0: group\n* DWjunk\n* EBjunk\n* XWjunk\n");
     EXPECT_EQ(filled(run), (Entries{"input 0 = in", "output 1 = out", "merker 0 = mer"}));
 }
 
 TEST(Profile, DataBlockNumber) {
-    RunState run;
-    select(run, "Plc1.txt DBase=10,Strt=0,No=2");
-    read_profile_text(run,
-                      "* DB10.DBW0: Setpoint\n"
-                      "* DB11.DBW2: Eleven\n"
-                      "* DB010.DBW2: Ten\n"
-                      "* DBx.DBW40: far, dropped before its block number is read\n"
-                      "* DB10.DBB0: byte\n"
-                      "* DB10.DBD0: double word\n"
-                      "* DB10DBW0: no dot\n");
+    Profile run;
+    const Selection selection = interpret_parameter_line("Plc1.txt DBase=10,Strt=0,No=2");
+    read_text(run, selection,
+              "* DB10.DBW0: Setpoint\n"
+              "* DB11.DBW2: Eleven\n"
+              "* DB010.DBW2: Ten\n"
+              "* DBx.DBW40: far, dropped before its block number is read\n"
+              "* DB10.DBB0: byte\n"
+              "* DB10.DBD0: double word\n"
+              "* DB10DBW0: no dot\n");
     EXPECT_EQ(filled(run), (Entries{"data-block 0 = Setpoint", "data-block 2 = Ten"}));
 }
 
@@ -288,25 +291,25 @@ TEST(Profile, WordLinesThatDoNotParseFail) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.parameter_line) + " / " + c.bytes);
-        RunState run;
-        select(run, c.parameter_line);
-        EXPECT_THROW(read_profile_text(run, c.bytes), ParseFailure);
+        Profile run;
+        const Selection selection = interpret_parameter_line(c.parameter_line);
+        EXPECT_THROW(read_text(run, selection, c.bytes), ParseFailure);
     }
 }
 
 TEST(Profile, LinesBeforeAFailingLineAreKept) {
-    RunState run;
-    select(run, "Plc1.txt Input,No=4");
-    EXPECT_THROW(read_profile_text(run, "IP-Addr....: 192.0.2.10\n* EW0: Flow\n* EW2 : Pressure\n* EW4: Level\n"),
+    Profile run;
+    const Selection selection = interpret_parameter_line("Plc1.txt Input,No=4");
+    EXPECT_THROW(read_text(run, selection, "IP-Addr....: 192.0.2.10\n* EW0: Flow\n* EW2 : Pressure\n* EW4: Level\n"),
                  ParseFailure);
     EXPECT_EQ(run.controller_address, "192.0.2.10");
     EXPECT_EQ(filled(run), Entries{"input 0 = Flow"});
 }
 
 TEST(Profile, CtrlZEndsTheProfile) {
-    RunState run;
-    select(run, "Plc1.txt Input,No=4");
-    read_profile_text(run, "* EW0: Flow\x1a tail\r\n* EW2: Pressure\r\n\x1a\r\n* EW4: Level\r\n");
+    Profile run;
+    const Selection selection = interpret_parameter_line("Plc1.txt Input,No=4");
+    read_text(run, selection, "* EW0: Flow\x1a tail\r\n* EW2: Pressure\r\n\x1a\r\n* EW4: Level\r\n");
     EXPECT_EQ(filled(run), (Entries{"input 0 = Flow", "input 2 = Pressure"}));
 }
 

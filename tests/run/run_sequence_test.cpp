@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-#include "run/run_state.h"
 #include "support/fake_snap7.h"
 #include "support/temp_dir.h"
 #include "support/trace_capture.h"
@@ -27,13 +26,14 @@ class RunSequence : public ::testing::Test {
 protected:
     void SetUp() override {
         fake::reset();
-        run.base_directory = dir.path();
+        startup.base_directory = dir.path();
         dir.write("Plc1.txt", profile);
     }
-    int run_with(const Lines& args) { return run_sensor(run, args); }
+    int run_with(const Lines& args) { return run::run_sensor(startup, results, args); }
 
     TempDir dir;
-    RunState run;
+    run::StartUp startup;
+    run::Results results;
 };
 
 TEST_F(RunSequence, RequestsSixItemsAtTheStartAddress) {
@@ -58,7 +58,7 @@ TEST_F(RunSequence, NegativeWordCountAsksForNoBytesAndShowsNoChannel) {
     // Snap7 would send -2 as a request for 65534 bytes.
     EXPECT_EQ(run_with({"Plc1.txt", "Input,No=-1", "Profiler.Prf"}), 0);
     for (int i : {0, 1, 2, 5}) EXPECT_EQ(fake::record().items.at(i).Amount, 0) << i;
-    EXPECT_EQ(run.document,
+    EXPECT_EQ(results.document.text,
               "\r\n<Prtg>\r\n\r\n<Text>(SPS) Boiler house: Word-Values for Input</Text>\r\n\r\n</Prtg>\r\n\r\n");
     const Lines trace = trace_messages(dir.read("Profiler.Trc"));
     EXPECT_NE(std::find(trace.begin(), trace.end(), "VAR xFrm=0,xCnt=-2,xTyp=Input"), trace.end());
@@ -85,16 +85,17 @@ TEST_F(RunSequence, WindowBeyondTheAddressableRangeIsNotRequested) {
     for (const Case& c : cases) {
         fake::reset();
         fake::script().item_bytes = {{{0, 1}, {0, 2}, {0, 3}, {}, {}, {0, 4}}};
-        RunState fresh;
+        run::StartUp fresh;
         fresh.base_directory = dir.path();
-        EXPECT_EQ(run_sensor(fresh, {"Plc1.txt", c.selection, "Profiler.Prf"}), 0);
+        run::Results fresh_results;
+        EXPECT_EQ(run::run_sensor(fresh, fresh_results, {"Plc1.txt", c.selection, "Profiler.Prf"}), 0);
         for (int i : {0, 1, 2, 5}) {
             EXPECT_EQ(fake::record().items.at(i).Start, c.start) << c.selection;
             EXPECT_EQ(fake::record().items.at(i).Amount, c.amount) << c.selection;
         }
         const Lines trace = trace_messages(dir.read("Profiler.Trc"));
         EXPECT_EQ(std::count(trace.begin(), trace.end(), "DMP No Data..."), c.channels ? 0 : 3) << c.selection;
-        EXPECT_EQ(fresh.document.find("<Channel>EW2097150: </Channel>") != std::string::npos, c.channels)
+        EXPECT_EQ(fresh_results.document.text.find("<Channel>EW2097150: </Channel>") != std::string::npos, c.channels)
             << c.selection;
     }
 }
@@ -102,7 +103,7 @@ TEST_F(RunSequence, WindowBeyondTheAddressableRangeIsNotRequested) {
 TEST_F(RunSequence, FailedMultiReadLeavesOutChannelsAndClosingLineButDisconnects) {
     fake::script().multi_read_result = -1;
     EXPECT_EQ(run_with({"Plc1.txt", "Input,Strt=4,No=1", "Profiler.Prf"}), 0);
-    EXPECT_EQ(run.document,
+    EXPECT_EQ(results.document.text,
               "\r\n<Prtg>\r\n<Error>1</Error>\r\n<Text>Multiread Vars: SPS Library Error (-1)</Text>\r\n\r\n"
               "\r\n</Prtg>\r\n\r\n");
     EXPECT_EQ(fake::calls_of("Cli_Disconnect"), 1);
@@ -114,9 +115,9 @@ TEST_F(RunSequence, FailedMultiReadLeavesOutChannelsAndClosingLineButDisconnects
 
 TEST_F(RunSequence, FailedConnectionSkipsClockReadAndDisconnection) {
     fake::script().connect_to_results = {0x0002000D, 0x0002000D};
-    run.flavour = Flavour::Statistic;
+    startup.flavour = report::Flavour::Statistic;
     EXPECT_EQ(run_with({"Plc1.txt", "Input,No=1", "Profiler.Prf"}), 0);
-    EXPECT_EQ(run.document, "# Error: Unit Connection: SPS TCP : Connection refused\r\n\r\n");
+    EXPECT_EQ(results.document.text, "# Error: Unit Connection: SPS TCP : Connection refused\r\n\r\n");
     EXPECT_EQ(fake::calls_of("Cli_GetPlcDateTime"), 0);
     EXPECT_EQ(fake::calls_of("Cli_ReadMultiVars"), 0);
     EXPECT_EQ(fake::calls_of("Cli_Disconnect"), 0);
@@ -125,17 +126,19 @@ TEST_F(RunSequence, FailedConnectionSkipsClockReadAndDisconnection) {
 }
 
 TEST_F(RunSequence, AbnormalClockFailureEndsTheDocumentWithoutFooter) {
-    for (Flavour flavour : {Flavour::Xml, Flavour::ConText}) {
+    for (report::Flavour flavour : {report::Flavour::Xml, report::Flavour::ConText}) {
         fake::reset();
         fake::script().clock_throws = true;
-        RunState fresh;
+        run::StartUp fresh;
         fresh.base_directory = dir.path();
+        run::Results fresh_results;
         fresh.flavour = flavour;
-        EXPECT_EQ(run_sensor(fresh, {"Plc1.txt", "Input,No=1"}), 0);
-        EXPECT_EQ(fresh.document, flavour == Flavour::Xml
-                                      ? "\r\n<Prtg>\r\n<Error>1</Error>\r\n"
-                                        "<Text>Error 1008: SPS Date/Time failed...</Text>\r\n\r\n</Prtg>\r\n"
-                                      : "# Error: Error 1008: SPS Date/Time failed...\r\n");
+        EXPECT_EQ(run::run_sensor(fresh, fresh_results, {"Plc1.txt", "Input,No=1"}), 0);
+        EXPECT_EQ(fresh_results.document.text,
+                  flavour == report::Flavour::Xml
+                      ? "\r\n<Prtg>\r\n<Error>1</Error>\r\n"
+                        "<Text>Error 1008: SPS Date/Time failed...</Text>\r\n\r\n</Prtg>\r\n"
+                      : "# Error: Error 1008: SPS Date/Time failed...\r\n");
         EXPECT_EQ(fake::calls_of("Cli_ReadMultiVars"), 0);
         EXPECT_EQ(fake::calls_of("Cli_Disconnect"), 1);
         EXPECT_EQ(fake::record().destroys, 1);
@@ -161,13 +164,13 @@ TEST_F(RunSequence, RackThatDoesNotParseEndsTheRunBeforeTheClientExists) {
         EXPECT_EQ(failure.text(), "0 ");
     }
     EXPECT_EQ(fake::record().creates, 0);
-    EXPECT_EQ(run.document, "");
+    EXPECT_EQ(results.document.text, "");
 }
 
 TEST_F(RunSequence, MissingProfileIsReportedBeforeAnyNumberOfTheLineIsRead) {
     EXPECT_EQ(run_with({"Gone.txt", "Input,No=eight"}), 0);
-    EXPECT_EQ(run.document, "<Prtg>\r\n\r\n<Error>1</Error>\r\n<Text>Error 1006: Profile " + dir.path() +
-                                "/Gone.txt missing...</Text>\r\n\r\n</Prtg>\r\n");
+    EXPECT_EQ(results.document.text, "<Prtg>\r\n\r\n<Error>1</Error>\r\n<Text>Error 1006: Profile " + dir.path() +
+                                         "/Gone.txt missing...</Text>\r\n\r\n</Prtg>\r\n");
 }
 
 TEST_F(RunSequence, MerkerWarningOnlyBeyondEightBytes) {
@@ -181,9 +184,10 @@ TEST_F(RunSequence, MerkerWarningOnlyBeyondEightBytes) {
     };
     for (const Case& c : cases) {
         fake::reset();
-        RunState fresh;
+        run::StartUp fresh;
         fresh.base_directory = dir.path();
-        EXPECT_EQ(run_sensor(fresh, {"Plc1.txt", c.selection, "Profiler.Prf"}), 0);
+        run::Results fresh_results;
+        EXPECT_EQ(run::run_sensor(fresh, fresh_results, {"Plc1.txt", c.selection, "Profiler.Prf"}), 0);
         const Lines trace = trace_messages(dir.read("Profiler.Trc"));
         const bool warned =
             std::find(trace.begin(), trace.end(), "Wrn Maximal 8 Bytes for Merkers supported !") != trace.end();

@@ -1,9 +1,9 @@
-#include "plc/connection.h"
+#include "run/controller_steps.h"
 
 #include <gtest/gtest.h>
 
+#include "report/controller_report.h"
 #include "report/trace_log.h"
-#include "run/run_state.h"
 #include "support/fake_snap7.h"
 #include "support/temp_dir.h"
 #include "support/trace_capture.h"
@@ -16,31 +16,37 @@ class Connection : public ::testing::Test {
 protected:
     void SetUp() override {
         fake::reset();
-        ASSERT_TRUE(open_trace_log(run, dir.file("Profiler.Trc")));
-        run.connection_address = "192.0.2.10";
-        run.rack = 0;
-        run.slot = 2;
-        run.client.create();
+        ASSERT_TRUE(report::open_trace_log(results.trace, dir.file("Profiler.Trc")));
+        profile.controller_address = "192.0.2.10";
+        client.create();
     }
+    run::Controller controller() const { return {startup, selection, profile, rack, slot}; }
+    bool connect() { return run::connect(controller(), client, results); }
     Lines traced() {
-        close_trace_log(run);
+        report::close_trace_log(results.trace);
         return trace_messages(dir.read("Profiler.Trc"));
     }
 
     TempDir dir;
-    RunState run;
+    run::StartUp startup;
+    run::Selection selection;
+    run::Profile profile;
+    std::int32_t rack = 0;
+    std::int32_t slot = 2;
+    run::Results results;
+    plc::TS7Client client;
 };
 
 TEST_F(Connection, S7ConnectsAtFirstAttemptAndTracesPduSizes) {
-    run.connection_type = 2;
-    EXPECT_TRUE(connect(run));
+    profile.connection_type = 2;
+    EXPECT_TRUE(connect());
     EXPECT_EQ(traced(),
               (Lines{"SPS Connection-Type: OP", "SPS Unit Connection: OK", "SPS Connected: 192.0.2.10 Rack=0, Slot=2",
                      "PDU Requested = 480", "PDU Negotiated = 240"}));
     EXPECT_EQ(fake::record().calls[1], "Cli_SetConnectionType 2");
     EXPECT_EQ(fake::record().calls[2], "Cli_ConnectTo 192.0.2.10 0 2");
-    EXPECT_EQ(run.document, "");
-    EXPECT_FALSE(run.error);
+    EXPECT_EQ(results.document.text, "");
+    EXPECT_FALSE(results.document.error);
 }
 
 struct RetryCase {
@@ -65,12 +71,12 @@ TEST_P(S7Retry, RetriesOnceAndReportsTheSecondResult) {
     fake::script().connected_flag = c.connected_flag;
     fake::script().error_text_result = c.error_text_result;
     fake::script().error_text = " TCP : Connection refused";
-    run.connection_type = 1;
+    profile.connection_type = 1;
 
-    EXPECT_EQ(connect(run), c.connected);
+    EXPECT_EQ(connect(), c.connected);
     EXPECT_EQ(fake::calls_of("Cli_ConnectTo"), 2);
-    EXPECT_EQ(run.document, c.document);
-    EXPECT_EQ(run.error, !c.connected);
+    EXPECT_EQ(results.document.text, c.document);
+    EXPECT_EQ(results.document.error, !c.connected);
     const Lines lines = traced();
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0], "SPS Connection-Type: PG");
@@ -118,18 +124,18 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(Connection, UnknownConnectionTypeIsPassedOnAndTracedAsNumber) {
-    run.connection_type = 0;
-    EXPECT_TRUE(connect(run));
+    profile.connection_type = 0;
+    EXPECT_TRUE(connect());
     EXPECT_EQ(fake::record().calls[1], "Cli_SetConnectionType 0");
     EXPECT_EQ(traced().at(0), "SPS Connection-Type: 0");
 }
 
 TEST_F(Connection, LogoConnectsByTsapsWithoutConnectionType) {
-    run.controller_type = "LOGO!";
-    run.connection_address = "192.0.2.20";
-    run.local_tsap_text = "02.00";
-    run.remote_tsap_text = "20.00";
-    EXPECT_TRUE(connect(run));
+    profile.controller_type = "LOGO!";
+    profile.controller_address = "192.0.2.20";
+    profile.local_tsap_text = "02.00";
+    profile.remote_tsap_text = "20.00";
+    EXPECT_TRUE(connect());
     EXPECT_EQ(fake::record().calls, (Lines{"Cli_Create", "Cli_SetConnectionParams 192.0.2.20 512 8192", "Cli_Connect",
                                            "Cli_GetPduLength", "Cli_GetPduLength"}));
     EXPECT_EQ(traced(), (Lines{"SPS Unit Connection: OK", "SPS Connected: 192.0.2.20, LTsap=02.00, RTsap=20.00",
@@ -137,19 +143,19 @@ TEST_F(Connection, LogoConnectsByTsapsWithoutConnectionType) {
 }
 
 TEST_F(Connection, LogoTsapJoinsCharactersOneTwoAndFourFive) {
-    run.controller_type = "LOGO!";
-    run.local_tsap_text = "03.01";
-    run.remote_tsap_text = "4a-B2";
-    EXPECT_TRUE(connect(run));
+    profile.controller_type = "LOGO!";
+    profile.local_tsap_text = "03.01";
+    profile.remote_tsap_text = "4a-B2";
+    EXPECT_TRUE(connect());
     EXPECT_EQ(fake::record().calls[1], "Cli_SetConnectionParams 192.0.2.10 769 19122");
 }
 
 TEST_F(Connection, LogoFailureIsNotRetriedAndShortTsapGivesZero) {
-    run.controller_type = "LOGO!";
-    run.local_tsap_text = "2.0";
-    run.remote_tsap_text = "";
+    profile.controller_type = "LOGO!";
+    profile.local_tsap_text = "2.0";
+    profile.remote_tsap_text = "";
     fake::script().connect_result = 0x0002000D;
-    EXPECT_FALSE(connect(run));
+    EXPECT_FALSE(connect());
     EXPECT_EQ(fake::record().calls,
               (Lines{"Cli_Create", "Cli_SetConnectionParams 192.0.2.10 0 0", "Cli_Connect", "Cli_ErrorText"}));
     EXPECT_EQ(traced(), (Lines{"SPS Unit Connection --> SPS TCP : Connection refused"}));
@@ -157,11 +163,11 @@ TEST_F(Connection, LogoFailureIsNotRetriedAndShortTsapGivesZero) {
 
 TEST_F(Connection, ControllerTypeOtherThanExactLogoUsesRackAndSlot) {
     for (const char* type : {"logo!", "LOGO! ", "LOGO!8"}) {
-        run.client.destroy();
+        client.destroy();
         fake::reset();
-        run.client.create();
-        run.controller_type = type;
-        EXPECT_TRUE(connect(run)) << type;
+        client.create();
+        profile.controller_type = type;
+        EXPECT_TRUE(connect()) << type;
         EXPECT_EQ(fake::record().calls[1], "Cli_SetConnectionType 1") << type;
     }
 }
@@ -179,19 +185,19 @@ TEST_F(Connection, RackOrSlotOutsideTheTsapFieldsIsAnErrorWithoutConnecting) {
         {65536, 2, "Rack 65536 outside 0 to 7"},
     };
     for (const Case& c : cases) {
-        run.client.destroy();
-        run.document.clear();
-        run.error = false;
+        client.destroy();
+        results.document.text.clear();
+        results.document.error = false;
         fake::reset();
-        run.client.create();
-        run.rack = c.rack;
-        run.slot = c.slot;
+        client.create();
+        rack = c.rack;
+        slot = c.slot;
         const bool connects = *c.error == '\0';
-        EXPECT_EQ(connect(run), connects) << c.error;
+        EXPECT_EQ(connect(), connects) << c.error;
         EXPECT_EQ(fake::calls_of("Cli_ConnectTo"), connects ? 1 : 0) << c.error;
-        EXPECT_EQ(run.error, !connects) << c.error;
+        EXPECT_EQ(results.document.error, !connects) << c.error;
         if (!connects) {
-            EXPECT_EQ(run.document,
+            EXPECT_EQ(results.document.text,
                       "<Error>1</Error>\r\n<Text>Unit Connection: SPS " + std::string(c.error) + "</Text>\r\n\r\n");
         }
     }
@@ -200,8 +206,8 @@ TEST_F(Connection, RackOrSlotOutsideTheTsapFieldsIsAnErrorWithoutConnecting) {
 }
 
 TEST_F(Connection, SnapWaitsEndHalfASecondBeforeTheRunsDeadline) {
-    run.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    limit_waits(run);
+    startup.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    run::limit_waits(controller(), client);
     EXPECT_EQ(fake::calls_of("Cli_SetParam 256"), 1);
     // What is left of the 9.5 s once this test has got here.
     EXPECT_GT(fake::record().run_deadline_ms, 9000);
@@ -209,18 +215,18 @@ TEST_F(Connection, SnapWaitsEndHalfASecondBeforeTheRunsDeadline) {
 }
 
 TEST_F(Connection, WithoutADeadlineSnapKeepsItsOwnTimeouts) {
-    limit_waits(run);
+    run::limit_waits(controller(), client);
     EXPECT_EQ(fake::calls_of("Cli_SetParam"), 0);
 }
 
 TEST_F(Connection, PastTheDeadlineTheRetryDoesNotPauseAndTheErrorSaysWhy) {
-    run.deadline = std::chrono::steady_clock::now() - std::chrono::seconds(1);
-    limit_waits(run);
+    startup.deadline = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+    run::limit_waits(controller(), client);
     EXPECT_EQ(fake::record().run_deadline_ms, 1);  // 0 would mean no limit at all
-    run.retry_pause_ms = 600000;                   // a pause would hold the test for ten minutes
+    startup.retry_pause_ms = 600000;               // a pause would hold the test for ten minutes
     fake::script().connect_to_results = {0x0002000D, 0x0002000D};
-    EXPECT_FALSE(connect(run));
-    EXPECT_EQ(run.document,
+    EXPECT_FALSE(connect());
+    EXPECT_EQ(results.document.text,
               "<Error>1</Error>\r\n<Text>Unit Connection: SPS Run time limit of 30 s reached</Text>\r\n\r\n");
     const Lines lines = traced();
     EXPECT_EQ(Lines(lines.end() - 2, lines.end()),
@@ -239,39 +245,41 @@ TEST(ClockText, FormatsValidClocksAndZeroesInvalidOnes) {
         {10000, 1, 1, 0, 0, 0, "30.12.99 00:00"},   {2024, 1, 0, 0, 0, 0, "30.12.99 00:00"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(clock_text(c.year, c.month, c.day, c.hour, c.minute, c.second), c.text) << c.text;
+        EXPECT_EQ(report::clock_text(c.year, c.month, c.day, c.hour, c.minute, c.second), c.text) << c.text;
 }
 
 TEST_F(Connection, ClockReadTracesTheControllerTime) {
-    EXPECT_TRUE(read_controller_clock(run));
+    EXPECT_TRUE(run::read_clock(client, results));
     EXPECT_EQ(traced(), (Lines{"PDU Date/Time: 19.01.24 14:05"}));
 }
 
 TEST_F(Connection, ClockReadErrorCodeIsNoErrorAndShowsZeroDateTime) {
     fake::script().clock_result = 0x00A00000;
     fake::script().clock.tm_year = 2147483647;  // not used when the call fails
-    EXPECT_TRUE(read_controller_clock(run));
-    EXPECT_FALSE(run.error);
-    EXPECT_EQ(run.document, "");
+    EXPECT_TRUE(run::read_clock(client, results));
+    EXPECT_FALSE(results.document.error);
+    EXPECT_EQ(results.document.text, "");
     EXPECT_EQ(traced(), (Lines{"PDU Date/Time: 30.12.99 00:00"}));
 }
 
 TEST_F(Connection, ClockRecordWithExtremeYearGivesZeroDateTime) {
     fake::script().clock.tm_year = 2147483647;
-    EXPECT_TRUE(read_controller_clock(run));
+    EXPECT_TRUE(run::read_clock(client, results));
     EXPECT_EQ(traced(), (Lines{"PDU Date/Time: 30.12.99 00:00"}));
 }
 
 TEST_F(Connection, AbnormalClockFailureEndsTheRunThroughTheFatalOutput) {
     fake::script().clock_throws = true;
-    EXPECT_FALSE(read_controller_clock(run));
-    EXPECT_TRUE(run.error);
-    EXPECT_EQ(run.document, "<Error>1</Error>\r\n<Text>Error 1008: SPS Date/Time failed...</Text>\r\n\r\n</Prtg>\r\n");
+    EXPECT_FALSE(run::read_clock(client, results));
+    run::end_connection(client, results, true);
+    EXPECT_TRUE(results.document.error);
+    EXPECT_EQ(results.document.text,
+              "<Error>1</Error>\r\n<Text>Error 1008: SPS Date/Time failed...</Text>\r\n\r\n</Prtg>\r\n");
     EXPECT_EQ(fake::record().destroys, 1);
     EXPECT_EQ(fake::record().calls.back(), "Cli_Destroy");
     EXPECT_EQ(trace_messages(dir.read("Profiler.Trc")),
               (Lines{"SPS Error 1008: SPS Date/Time failed...", "SPS Ending Connection..."}));
-    run.client.destroy();  // already released: no second Cli_Destroy
+    client.destroy();  // already released: no second Cli_Destroy
     EXPECT_EQ(fake::record().destroys, 1);
 }
 

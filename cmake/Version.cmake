@@ -1,0 +1,13 @@
+# The program's version, in one place: the project's version, the trace's
+# banner and the version header all come from here.
+set(BRIMTOQUEL_VERSION 3.3.0)
+set(BRIMTOQUEL_VERSION_DATE 18.01.24)  # DD.MM.YY, shown after the version
+
+string(REPLACE "." ";" _brimtoquel_version_parts ${BRIMTOQUEL_VERSION})
+list(GET _brimtoquel_version_parts 0 BRIMTOQUEL_VERSION_MAJOR)
+list(GET _brimtoquel_version_parts 1 BRIMTOQUEL_VERSION_MINOR)
+
+# Writes run/version.h below dir.
+function(brimtoquel_version_header dir)
+    configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../src/run/version.h.in ${dir}/run/version.h @ONLY)
+endfunction()
