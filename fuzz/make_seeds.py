@@ -107,3 +107,96 @@ for name, flavour, ending, message, channels in [
         ("xml_early_error", XML, EARLY, b"Error 1007: Profile Parameters invalid...", []),
 ]:
     write("sensor_output", name, document(flavour, ending, message, channels))
+
+# controller_wire: a byte choosing the run (bits 0-1 selection: 0 inputs No=3,
+# 1 overview, 2 data block No=2, 3 inputs No=32; bit 2 trace; bits 3-4
+# flavour: 0 XML, 1 Statistic, 2 ConText; bit 5 LOGO!), then the peer's
+# replies to the client's frames, each ended by "NEXT".
+INPUTS3, OVERVIEW_SEL, DBASE2, INPUTS32 = range(4)
+TRACED, LOGO = 4, 0x20
+
+
+def choice(selection, traced=False, flavour=XML, logo=False):
+    return bytes([selection | (TRACED if traced else 0) | flavour << 3 | (LOGO if logo else 0)])
+
+
+def be16(value):
+    return struct.pack(">H", value)
+
+
+# Frames as Snap7's server sends them (tests/support/hostile_peer.cpp).
+connection_confirm = bytes([0x03, 0x00, 0x00, 0x16, 0x11, 0xD0, 0x00, 0x01, 0x00, 0x01, 0x00,
+                            0xC0, 0x01, 0x0A, 0xC1, 0x02, 0x01, 0x00, 0xC2, 0x02, 0x01, 0x02])
+disconnect_request = bytes([0x03, 0x00, 0x00, 0x0B, 0x06, 0x80, 0x00, 0x01, 0x00, 0x01, 0x00])
+
+
+def data_frame(s7, declared=None, last=True):
+    return b"\x03\x00" + be16(len(s7) + 7 if declared is None else declared) + bytes([0x02, 0xF0, 0x80 if last else 0x00]) + s7
+
+
+def setup_reply(pdu_length=480):
+    return data_frame(bytes([0x32, 0x03, 0, 0, 0, 0, 0, 0x08, 0, 0, 0, 0, 0xF0, 0, 0, 1, 0, 1]) + be16(pdu_length))
+
+
+clock_reply = data_frame(bytes([0x32, 0x07, 0, 0, 0x01, 0, 0, 0x0C, 0, 0x0E, 0, 0x01, 0x12, 0x08, 0x12, 0x87, 0x01, 0,
+                                0, 0, 0, 0, 0xFF, 0x09, 0, 0x0A, 0, 0x20, 0x26, 0x12, 0x14, 0x07, 0x04, 0x09, 0, 0x01]))
+
+
+def read_s7(items, count=None):  # items: (return code, transport, declared length, data)
+    data = b""
+    for code, transport, length, item_data in items:
+        data += bytes([code, transport]) + be16(length) + item_data + (b"\0" if len(item_data) % 2 else b"")
+    return bytes([0x32, 0x03, 0, 0, 0, 0]) + be16(2) + be16(len(data)) + be16(0) + \
+        bytes([0x04, len(items) if count is None else count]) + data
+
+
+def good_read_s7(area):
+    return read_s7([(0xFF, 0x04, 8 * len(area), area)] * 3 + [(0xFF, 0x09, 2, b"\x00\x10"), (0xFF, 0x09, 2, b"\x00\x05"),
+                                                              (0xFF, 0x04, 8 * len(area), area)])
+
+
+def fragments(s7, sizes):  # s7 cut into DT frames of these sizes, the rest in the last one
+    frames, at = [], 0
+    for size in sizes:
+        frames.append(data_frame(s7[at:at + size], last=False))
+        at += size
+    return b"".join(frames) + data_frame(s7[at:])
+
+
+def conversation(run, read, clock=clock_reply, setup=None, logo=False):
+    replies = [connection_confirm, setup_reply() if setup is None else setup] + ([] if logo else [clock]) + [read]
+    return run + b"NEXT".join(replies)
+
+
+words3 = bytes([0x01, 0x2C, 0x01, 0x23, 0xFF, 0xFE])
+words32 = bytes(range(0x40, 0x80))
+read3 = good_read_s7(words3)
+item1 = (0xFF, 0x04, 48, words3)
+timer = (0xFF, 0x09, 2, b"\x00\x10")
+for name, data in [
+        ("good_input", conversation(choice(INPUTS3), data_frame(read3))),
+        ("good_overview_statistic_traced",
+         conversation(choice(OVERVIEW_SEL, True, STATISTIC), data_frame(good_read_s7(b"\x12\x34")))),
+        ("good_dbase_context", conversation(choice(DBASE2, flavour=CONTEXT), data_frame(good_read_s7(words3[:4])))),
+        ("good_32_words_traced", conversation(choice(INPUTS32, True), data_frame(good_read_s7(words32)))),
+        ("good_logo", conversation(choice(INPUTS3, logo=True), data_frame(read3), logo=True)),
+        ("retry_after_garbage", choice(INPUTS3) + b"no frame at all\r\nNEXT" + conversation(b"", data_frame(read3))),
+        ("clock_refused", conversation(choice(INPUTS3, True), data_frame(read3), clock=data_frame(
+            bytes([0x32, 0x07, 0, 0, 0x01, 0, 0, 0x0C, 0, 0x04, 0, 0x01, 0x12, 0x08, 0x12, 0x87, 0x01, 0, 0, 0, 0x81,
+                   0x04, 0x0A, 0, 0, 0])))),
+        ("read_three_fragments", conversation(choice(INPUTS3), fragments(read3, [10, 20]))),
+        ("read_empty_fragments", conversation(choice(INPUTS32), fragments(good_read_s7(words32), [200] + [0] * 60))),
+        ("read_cut_inside_item1", conversation(choice(INPUTS3), data_frame(read3[:17]))),
+        ("read_frame_cut_short", conversation(choice(INPUTS3), data_frame(read3)[:30])),
+        ("read_items_two_of_six", conversation(choice(INPUTS3, True), data_frame(
+            read_s7([(0xFF, 0x04, 16, words3[:2])] * 3 + [timer, timer, (0xFF, 0x04, 16, words3[:2])])))),
+        ("read_claims_65535", conversation(choice(INPUTS3), data_frame(read_s7([(0xFF, 0x09, 0xFFFF, words3)] * 6)))),
+        ("read_header_only", conversation(choice(INPUTS3), data_frame(read3[:12]))),
+        ("read_disconnect_request", conversation(choice(INPUTS3), disconnect_request)),
+        ("negotiation_one_byte", conversation(choice(INPUTS3), data_frame(read3), setup=data_frame(b"\x32"))),
+        ("negotiation_pdu_240", conversation(choice(INPUTS3, flavour=STATISTIC), data_frame(read3),
+                                             setup=setup_reply(240))),
+        ("extra_512_bytes", conversation(choice(INPUTS3), data_frame(read3) + bytes(range(256)) * 2)),
+        ("tpkt_length_65535", conversation(choice(INPUTS3), data_frame(read3, declared=0xFFFF))),
+]:
+    write("controller_wire", name, data)

@@ -1,0 +1,358 @@
+// The controller's side of the wire, chosen by the fuzzer, against the real
+// Snap7 client through the sensor's whole run: connection (COTP CR/CC), PDU
+// negotiation, clock read, the six-item read and the disconnect. A peer thread
+// listens on 127.0.0.240:102 and answers each frame the client sends with the
+// next of the input's replies; after the last one it shuts down its sending
+// side and reads until the client hangs up, so that the client meets an end
+// of stream rather than its time-out.
+//
+// Input: one byte that chooses the run (selection, trace, flavour, S7 or
+// LOGO!), then the replies, each ended by "NEXT" or the end of the input. A
+// second connection of the same run (the retry after a failed one) goes on
+// with the replies left.
+//
+// Properties, whatever the peer sends: the run returns and has closed every
+// connection it opened; every line ends in CR LF; the document ends with its
+// footer, and in XML it is one well-formed <Prtg> element; it reports either
+// exactly one error and no channel, or the closing text and, of each area it
+// walks, all the words asked or none; a traced run's trace ends with the end
+// of the connection.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "fuzz_check.h"
+#include "run/run_sequence.h"
+#include "run/run_state.h"
+
+namespace {
+
+constexpr const char* peer_address = "127.0.0.240";
+constexpr std::string_view reply_end = "NEXT";
+
+// ---------------------------------------------------------------------------
+// The peer.
+
+bool send_all(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t n = send(fd, data.data(), data.size(), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+bool recv_exactly(int fd, std::uint8_t* out, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = recv(fd, out, size, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        out += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// One frame of the client: TPKT header, then the rest it announces.
+bool recv_frame(int fd) {
+    std::uint8_t buffer[65536];
+    if (!recv_exactly(fd, buffer, 4)) return false;
+    const std::size_t length = static_cast<std::size_t>(buffer[2]) << 8 | buffer[3];
+    return length >= 4 && recv_exactly(fd, buffer, length - 4);
+}
+
+class WirePeer {
+public:
+    WirePeer() {
+        listen_fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int on = 1;
+        setsockopt(listen_fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        sockaddr_in sin{};
+        sin.sin_family = AF_INET;
+        sin.sin_port = htons(102);
+        inet_pton(AF_INET, peer_address, &sin.sin_addr);
+        if (listen_fd_ < 0 || bind(listen_fd_, reinterpret_cast<sockaddr*>(&sin), sizeof sin) != 0 ||
+            listen(listen_fd_, 8) != 0) {
+            std::fprintf(stderr, "controller_wire: cannot listen on %s:102: %s\n", peer_address, std::strerror(errno));
+            std::exit(2);
+        }
+        std::thread([this] { serve_forever(); }).detach();
+    }
+
+    void play(std::vector<std::string> replies) {
+        std::lock_guard lock(mutex_);
+        replies_ = std::move(replies);
+        next_ = 0;
+    }
+
+    // Returns once every connection made so far is served and closed. When the
+    // run has returned, its connections are all accepted or waiting in the
+    // listen queue (a loopback connect completes inside connect()).
+    void wait_until_idle() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return !serving_ && !connection_waiting(); });
+    }
+
+private:
+    bool connection_waiting() const {
+        pollfd p{listen_fd_, POLLIN, 0};
+        return poll(&p, 1, 0) > 0;
+    }
+
+    void serve_forever() {
+        for (;;) {
+            pollfd p{listen_fd_, POLLIN, 0};
+            if (poll(&p, 1, -1) <= 0) continue;
+            int fd;
+            {
+                // Taken under the lock, so that no one sees the connection
+                // neither waiting nor served.
+                std::lock_guard lock(mutex_);
+                fd = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+                if (fd < 0) continue;
+                serving_ = true;
+            }
+            // Blocking from here on: the client always sends, reads or hangs up.
+            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            serve(fd);
+            {
+                std::lock_guard lock(mutex_);
+                serving_ = false;
+            }
+            idle_.notify_all();
+        }
+    }
+
+    void serve(int fd) {
+        while (recv_frame(fd)) {
+            std::string reply;
+            bool last;
+            {
+                std::lock_guard lock(mutex_);
+                if (next_ < replies_.size()) reply = replies_[next_++];
+                last = next_ >= replies_.size();
+            }
+            if (!send_all(fd, reply) || last) break;
+        }
+        // End of stream for the client, then whatever it still sends until it
+        // hangs up: closing with unread bytes would reset the connection.
+        shutdown(fd, SHUT_WR);
+        char drain[4096];
+        for (;;) {
+            const ssize_t n = recv(fd, drain, sizeof drain, 0);
+            if (n == 0 || (n < 0 && errno != EINTR)) break;
+        }
+        close(fd);
+    }
+
+    int listen_fd_ = -1;
+    std::mutex mutex_;
+    std::condition_variable idle_;
+    std::vector<std::string> replies_;
+    std::size_t next_ = 0;
+    bool serving_ = false;
+};
+
+// ---------------------------------------------------------------------------
+// The run.
+
+constexpr std::string_view s7_profile =
+    "IP-Addr....: 127.0.0.240\r\nSPS-Rack...: 0\r\nSPS-Slot...: 2\r\nSPS-Type...: S7 - 300\r\n"
+    "SPS-ConTyp.: PG\r\nDescription: Wire\r\n* EW0: Flow;l/min\r\n* EW2: Pressure;bar;Bcd\r\n"
+    "* AW0: Valve\r\n* MW0: Counter;;Bcd\r\n* DB1.DBW0: Setpoint;degC\r\n";
+constexpr std::string_view logo_profile =
+    "IP-Addr....: 127.0.0.240\r\nSPS-Rack...: 0\r\nSPS-Slot...: 1\r\nSPS-Type...: LOGO!\r\n"
+    "SPS-Local..: 01.00\r\nSPS-Remote.: 02.00\r\nDescription: Wire\r\n* EW0: Flow\r\n";
+
+struct Selection {
+    const char* argument;
+    int words_per_area;
+    int areas;
+};
+constexpr Selection selections[] = {
+    {"Input,Strt=0,No=3", 3, 1},
+    {"OverView,Group=0", 1, 3},
+    {"DBase=1,Strt=0,No=2", 2, 1},
+    {"Input,Strt=0,No=32", 32, 1},
+};
+
+// The first byte of an input: bits 0-1 the selection, bit 2 the trace, bits
+// 3-4 the flavour (3 is XML too), bit 5 a LOGO! profile.
+struct RunChoice {
+    Selection selection;
+    bool traced;
+    Flavour flavour;
+    bool logo;
+
+    explicit RunChoice(std::uint8_t b)
+        : selection(selections[b & 3]),
+          traced((b & 4) != 0),
+          flavour((b >> 3 & 3) == 3 ? Flavour::Xml : static_cast<Flavour>(b >> 3 & 3)),
+          logo((b & 0x20) != 0) {}
+};
+
+std::string directory;
+
+void remove_directory() {
+    for (const char* name : {"/Plc1.txt", "/Logo1.txt", "/Profiler.Trc"}) unlink((directory + name).c_str());
+    rmdir(directory.c_str());
+}
+
+void write_file(const std::string& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    FUZZ_CHECK(out.good());
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// All this target knows of the sensor's run: the settings it gives one run,
+// and the document that comes back.
+std::string sensor_run(const RunChoice& choice) {
+    RunState run;
+    run.flavour = choice.flavour;
+    run.base_directory = directory;
+    run.retry_pause_ms = 0;
+    // The sensor keeps 500 ms of it for its ending; Snap7's waits get the
+    // rest, so that a reply cut short costs little.
+    run.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+    std::vector<std::string> arguments{choice.logo ? "Logo1.txt" : "Plc1.txt", choice.selection.argument};
+    if (choice.traced) arguments.emplace_back("Profiler.Prf");
+    run_sensor(run, arguments);
+    return std::move(run.document);
+}
+
+// ---------------------------------------------------------------------------
+// The properties of the document.
+
+std::size_t count(std::string_view doc, std::string_view what) {
+    std::size_t n = 0;
+    for (std::size_t i = doc.find(what); i != std::string_view::npos; i = doc.find(what, i + 1)) ++n;
+    return n;
+}
+
+void check_line_ends(std::string_view doc) {
+    FUZZ_CHECK(doc.ends_with("\r\n"));
+    for (std::size_t i = 0; i < doc.size(); ++i) {
+        if (doc[i] == '\r') FUZZ_CHECK(i + 1 < doc.size() && doc[i + 1] == '\n');
+        if (doc[i] == '\n') FUZZ_CHECK(i > 0 && doc[i - 1] == '\r');
+    }
+}
+
+// Tags of letters that nest and close, one root element <Prtg>, no "<" or
+// ">" in character data and nothing but line ends outside the root.
+void check_xml(std::string_view doc) {
+    std::vector<std::string_view> open;
+    int roots = 0;
+    for (std::size_t i = 0; i < doc.size(); ++i) {
+        const char c = doc[i];
+        if (c != '<') {
+            FUZZ_CHECK(c != '>');
+            if (open.empty()) FUZZ_CHECK(c == '\r' || c == '\n');
+            continue;
+        }
+        const std::size_t end = doc.find('>', i);
+        FUZZ_CHECK(end != std::string_view::npos);
+        std::string_view tag = doc.substr(i + 1, end - i - 1);
+        const bool closing = tag.starts_with('/');
+        if (closing) tag.remove_prefix(1);
+        FUZZ_CHECK(!tag.empty());
+        for (char t : tag) FUZZ_CHECK((t >= 'A' && t <= 'Z') || (t >= 'a' && t <= 'z'));
+        if (closing) {
+            FUZZ_CHECK(!open.empty() && open.back() == tag);
+            open.pop_back();
+        } else {
+            if (open.empty()) FUZZ_CHECK(++roots == 1 && tag == "Prtg");
+            open.push_back(tag);
+        }
+        i = end;
+    }
+    FUZZ_CHECK(open.empty() && roots == 1);
+}
+
+void check_document(std::string_view doc, const RunChoice& choice) {
+    check_line_ends(doc);
+    const bool xml = choice.flavour == Flavour::Xml;
+    if (xml) {
+        check_xml(doc);
+        FUZZ_CHECK(doc.ends_with("</Prtg>\r\n\r\n"));
+    } else {
+        FUZZ_CHECK(doc.ends_with("\r\n\r\n"));
+    }
+    const std::string lines = "\n" + std::string(doc);
+    const std::size_t errors = xml ? count(doc, "<Error>1</Error>") : count(lines, "\n# Error: ");
+    const bool closing_text = xml ? count(doc, "<Text>(SPS) ") == 1 : count(lines, "\n# (SPS) ") == 1;
+    std::size_t channels = 0;
+    switch (choice.flavour) {
+        case Flavour::Xml: channels = count(doc, "<Result>"); break;
+        case Flavour::Statistic: channels = count(lines, "\nStatistic."); break;
+        case Flavour::ConText: channels = count(lines, "\nConText."); break;
+    }
+    if (errors > 0) {
+        FUZZ_CHECK(errors == 1 && !closing_text && channels == 0);
+        return;
+    }
+    FUZZ_CHECK(closing_text);
+    bool whole_areas = false;
+    for (int k = 0; k <= choice.selection.areas; ++k) {
+        const std::size_t shown = static_cast<std::size_t>(k * choice.selection.words_per_area);
+        whole_areas |= channels == (choice.flavour == Flavour::Statistic ? std::min<std::size_t>(shown, 10) : shown);
+    }
+    FUZZ_CHECK(whole_areas);
+}
+
+WirePeer* peer;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    char name[] = "/tmp/brimtoquel-wire-XXXXXX";
+    FUZZ_CHECK(mkdtemp(name) != nullptr);
+    directory = name;
+    std::atexit(remove_directory);
+    write_file(directory + "/Plc1.txt", s7_profile);
+    write_file(directory + "/Logo1.txt", logo_profile);
+    peer = new WirePeer;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const RunChoice choice(data[0]);
+    std::vector<std::string> replies;
+    const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
+    for (std::size_t from = 0; from < rest.size();) {
+        std::size_t to = rest.find(reply_end, from);
+        if (to == std::string_view::npos) to = rest.size();
+        replies.emplace_back(rest.substr(from, to - from));
+        from = to + reply_end.size();
+    }
+    peer->play(std::move(replies));
+    const std::string document = sensor_run(choice);
+    peer->wait_until_idle();
+    check_document(document, choice);
+    if (choice.traced) FUZZ_CHECK(read_file(directory + "/Profiler.Trc").ends_with("SPS Ending Connection...\r\n"));
+    return 0;
+}
