@@ -41,9 +41,10 @@
 
 #include "fuzz_check.h"
 #include "run/run_sequence.h"
-#include "run/run_state.h"
 
 namespace {
+
+using report::Flavour;
 
 constexpr const char* peer_address = "127.0.0.240";
 constexpr std::string_view reply_end = "NEXT";
@@ -200,13 +201,13 @@ constexpr Selection selections[] = {
 struct RunChoice {
     Selection selection;
     bool traced;
-    Flavour flavour;
+    report::Flavour flavour;
     bool logo;
 
     explicit RunChoice(std::uint8_t b)
         : selection(selections[b & 3]),
           traced((b & 4) != 0),
-          flavour((b >> 3 & 3) == 3 ? Flavour::Xml : static_cast<Flavour>(b >> 3 & 3)),
+          flavour((b >> 3 & 3) == 3 ? report::Flavour::Xml : static_cast<report::Flavour>(b >> 3 & 3)),
           logo((b & 0x20) != 0) {}
 };
 
@@ -231,17 +232,18 @@ std::string read_file(const std::string& path) {
 // All this target knows of the sensor's run: the settings it gives one run,
 // and the document that comes back.
 std::string sensor_run(const RunChoice& choice) {
-    RunState run;
-    run.flavour = choice.flavour;
-    run.base_directory = directory;
-    run.retry_pause_ms = 0;
+    run::StartUp startup;
+    startup.flavour = choice.flavour;
+    startup.base_directory = directory;
+    startup.retry_pause_ms = 0;
     // The sensor keeps 500 ms of it for its ending; Snap7's waits get the
     // rest, so that a reply cut short costs little.
-    run.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+    startup.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
     std::vector<std::string> arguments{choice.logo ? "Logo1.txt" : "Plc1.txt", choice.selection.argument};
     if (choice.traced) arguments.emplace_back("Profiler.Prf");
-    run_sensor(run, arguments);
-    return std::move(run.document);
+    run::Results results;
+    run::run_sensor(startup, results, arguments);
+    return std::move(results.document.text);
 }
 
 // ---------------------------------------------------------------------------
@@ -294,7 +296,7 @@ void check_xml(std::string_view doc) {
 
 void check_document(std::string_view doc, const RunChoice& choice) {
     check_line_ends(doc);
-    const bool xml = choice.flavour == Flavour::Xml;
+    const bool xml = choice.flavour == report::Flavour::Xml;
     if (xml) {
         check_xml(doc);
         FUZZ_CHECK(doc.ends_with("</Prtg>\r\n\r\n"));
@@ -306,9 +308,9 @@ void check_document(std::string_view doc, const RunChoice& choice) {
     const bool closing_text = xml ? count(doc, "<Text>(SPS) ") == 1 : count(lines, "\n# (SPS) ") == 1;
     std::size_t channels = 0;
     switch (choice.flavour) {
-        case Flavour::Xml: channels = count(doc, "<Result>"); break;
-        case Flavour::Statistic: channels = count(lines, "\nStatistic."); break;
-        case Flavour::ConText: channels = count(lines, "\nConText."); break;
+        case report::Flavour::Xml: channels = count(doc, "<Result>"); break;
+        case report::Flavour::Statistic: channels = count(lines, "\nStatistic."); break;
+        case report::Flavour::ConText: channels = count(lines, "\nConText."); break;
     }
     if (errors > 0) {
         FUZZ_CHECK(errors == 1 && !closing_text && channels == 0);
@@ -318,7 +320,8 @@ void check_document(std::string_view doc, const RunChoice& choice) {
     bool whole_areas = false;
     for (int k = 0; k <= choice.selection.areas; ++k) {
         const std::size_t shown = static_cast<std::size_t>(k * choice.selection.words_per_area);
-        whole_areas |= channels == (choice.flavour == Flavour::Statistic ? std::min<std::size_t>(shown, 10) : shown);
+        whole_areas |=
+            channels == (choice.flavour == report::Flavour::Statistic ? std::min<std::size_t>(shown, 10) : shown);
     }
     FUZZ_CHECK(whole_areas);
 }
