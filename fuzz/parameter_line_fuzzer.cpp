@@ -13,11 +13,12 @@
 #include "fuzz_check.h"
 #include "platform/platform.h"
 #include "run/parameter_line.h"
-#include "run/run_state.h"
 #include "text/failure.h"
 #include "text/text.h"
 
 namespace {
+
+using namespace run;
 
 bool contains(std::string_view s, std::string_view x) { return s.find(x) != std::string_view::npos; }
 
@@ -47,9 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         from = nul + 1;
     }
 
-    RunState run;
-    run.parameter_line = join_parameter_line(arguments);
-    const std::string& line = run.parameter_line;
+    const std::string line = join_parameter_line(arguments);
     FUZZ_CHECK(is_trimmed(line));
 
     const std::string token = area_token(line);
@@ -57,11 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string shown = display_form(line, "Boiler.Prf");
     FUZZ_CHECK(!contains(shown, " #") && !contains(shown, " (") && !text::begins_with(shown, "(Par"));
 
+    Selection run;
     try {
-        interpret_parameter_line(run);
+        run = interpret_parameter_line(line);
     } catch (const ParseFailure&) {
         return 0;
     }
+    FUZZ_CHECK(run.parameter_line == line && run.area_token == token);
 
     FUZZ_CHECK(run.word_count <= 32);
     const std::string& selection = run.selection_token;

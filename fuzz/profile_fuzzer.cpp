@@ -20,11 +20,12 @@
 
 #include "fuzz_check.h"
 #include "run/profile.h"
-#include "run/run_state.h"
 #include "text/failure.h"
 #include "text/lines.h"
 
 namespace {
+
+using namespace run;
 
 constexpr std::size_t header_size = 5;
 constexpr const char* prefixes[] = {"* EW", "* AW", "* MW", "* DW", "* xB", "* xxx"};
@@ -69,7 +70,7 @@ void check_lines(std::string_view file) {
     FUZZ_CHECK(joined == expected);
 }
 
-bool table_selected(const RunState& run, NameTable table) {
+bool table_selected(const Selection& run, NameTable table) {
     const std::string prefix = run.area_prefix.substr(0, 4);
     const bool by_prefix =
         (table == NameTable::Input && prefix == "* EW") || (table == NameTable::Output && prefix == "* AW") ||
@@ -84,15 +85,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view file(reinterpret_cast<const char*>(data) + header_size, size - header_size);
     check_lines(file);
 
-    RunState run;
-    run.area_prefix = prefixes[(data[0] & 7) % 6];
-    run.overview = (data[0] & 0x80) != 0;
-    run.start_address = start_address(data[1], data[2]);
-    run.word_count = word_count(data[3]);
-    run.data_block = static_cast<std::int8_t>(data[4]);
+    Selection selection;
+    selection.area_prefix = prefixes[(data[0] & 7) % 6];
+    selection.overview = (data[0] & 0x80) != 0;
+    selection.start_address = start_address(data[1], data[2]);
+    selection.word_count = word_count(data[3]);
+    selection.data_block = static_cast<std::int8_t>(data[4]);
 
+    Profile run;
     try {
-        read_profile_text(run, file);
+        run = read_profile_text(file, selection);
     } catch (const ParseFailure&) {
         return 0;
     }
@@ -104,13 +106,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(run.connection_type <= 3);
     FUZZ_CHECK(run.controller_type.rfind("S7 - ", 0) != 0);
 
-    const std::int64_t window = 2 * static_cast<std::int64_t>(run.word_count);
+    const std::int64_t window = 2 * static_cast<std::int64_t>(selection.word_count);
     for (int t = 0; t < 4; ++t) {
         for (int offset = 0; offset < name_table_size; ++offset) {
             const std::string& name = run.names[static_cast<std::size_t>(t)][static_cast<std::size_t>(offset)];
             if (name.empty()) continue;
             FUZZ_CHECK(offset < window && offset < 127);
-            FUZZ_CHECK(table_selected(run, static_cast<NameTable>(t)));
+            FUZZ_CHECK(table_selected(selection, static_cast<NameTable>(t)));
             FUZZ_CHECK(good_setting(name));
         }
     }

@@ -18,11 +18,12 @@
 
 #include "fuzz_check.h"
 #include "report/sensor_output.h"
-#include "run/run_state.h"
 #include "text/failure.h"
 #include "text/text.h"
 
 namespace {
+
+using namespace report;
 
 constexpr std::string_view key_characters = " /\\[]*():";
 
@@ -159,7 +160,7 @@ enum class Ending { ClosingText, DocumentError, FatalError, EarlyError };
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
-    RunState run;
+    Document run;
     run.flavour = static_cast<Flavour>(input.ConsumeIntegralInRange(0, 2));
     const auto ending = static_cast<Ending>(input.ConsumeIntegralInRange(0, 3));
     const std::string message = line_text(input, 150);
@@ -170,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (ending == Ending::EarlyError) {
             early_error_output(run, message);
             messages.push_back(message);
-            if (run.flavour != Flavour::Xml) FUZZ_CHECK(run.document == message + "\r\n");
+            if (run.flavour != Flavour::Xml) FUZZ_CHECK(run.text == message + "\r\n");
         } else {
             document_header(run);
             while (input.remaining_bytes() > 0 && channels.size() < 14) {
@@ -178,11 +179,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 channel.name = line_text(input, 150);
                 channel.unit = line_text(input, 60);
                 channel.value = input.ConsumeIntegralInRange<std::int32_t>(-1, 65535);
-                const std::size_t before = run.document.size();
+                const std::size_t before = run.text.size();
                 channel_output(run, channel.name, text::decimal_text(channel.value), channel.unit);
                 channels.push_back(channel);
                 FUZZ_CHECK(run.channel_counter == static_cast<std::int32_t>(channels.size()));
-                const std::string_view written = std::string_view(run.document).substr(before);
+                const std::string_view written = std::string_view(run.text).substr(before);
                 if (run.flavour == Flavour::ConText) check_context_line(written, channel);
                 if (run.flavour == Flavour::Statistic)
                     check_statistic_lines(written, channel, static_cast<int>(channels.size()));
@@ -207,7 +208,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    check_line_ends(run.document);
-    if (run.flavour == Flavour::Xml) check_xml_document(run.document, channels, messages);
+    check_line_ends(run.text);
+    if (run.flavour == Flavour::Xml) check_xml_document(run.text, channels, messages);
     return 0;
 }

@@ -17,10 +17,11 @@
 
 #include "fuzz_check.h"
 #include "report/word_decoding.h"
-#include "run/run_state.h"
 #include "text/failure.h"
 
 namespace {
+
+using namespace report;
 
 int hex_value(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -96,24 +97,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto word = input.ConsumeIntegralInRange<std::int64_t>(0, 45);
 
     check_hex_word_parse(name);
-    check_dump_lines(dump_line_text(bytes.data(), static_cast<std::int64_t>(bytes.size())), bytes);
+    check_dump_lines(dump_line_text(bytes), bytes);
 
-    RunState run;
-    dump(run, bytes.data(), static_cast<std::int64_t>(bytes.size()));
-    FUZZ_CHECK(run.hex_text.size() == 2 * bytes.size());
+    TraceLog log;
+    const std::string hex_text = dump(log, bytes);
+    FUZZ_CHECK(hex_text.size() == 2 * bytes.size());
     for (std::size_t i = 0; i < bytes.size(); ++i)
-        FUZZ_CHECK(hex_value(run.hex_text[2 * i]) * 16 + hex_value(run.hex_text[2 * i + 1]) == bytes[i]);
+        FUZZ_CHECK(hex_value(hex_text[2 * i]) * 16 + hex_value(hex_text[2 * i + 1]) == bytes[i]);
 
     // Word k: bytes 2k (high) and 2k + 1 (low); hex position 4k + 1.
     const std::int64_t hex_position = 1 + 4 * word;
     const auto index = static_cast<std::size_t>(2 * word);
     const std::int32_t unsigned_reading =
         (index < bytes.size() ? bytes[index] * 256 : 0) + (index + 1 < bytes.size() ? bytes[index + 1] : 0);
-    const std::int32_t bcd = bcd_reading(run.hex_text, static_cast<std::size_t>(hex_position - 1));
+    const std::int32_t bcd = bcd_reading(hex_text, static_cast<std::size_t>(hex_position - 1));
 
     DecodedWord decoded;
     try {
-        decoded = decode_word(name, parameter_line, hex_position, run.hex_text);
+        decoded = decode_word(name, parameter_line, hex_position, hex_text);
     } catch (const ParseFailure&) {
         return 0;
     }
