@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -59,6 +60,50 @@ bool send_all(int fd, const std::string& data) {
     return true;
 }
 
+// Idles for the given time; false when the peer stops first.
+bool idle(std::chrono::milliseconds time, const std::atomic<bool>& stopping) {
+    const auto end = std::chrono::steady_clock::now() + time;
+    while (!stopping) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return true;
+        poll(nullptr, 0, static_cast<int>(std::min<long long>(left.count(), poll_ms)));
+    }
+    return false;
+}
+
+bool send_reply(int fd, const Reply& reply, const std::atomic<bool>& stopping) {
+    if (reply.piece_size == 0) return send_all(fd, reply.bytes);
+    for (std::size_t at = 0; at < reply.bytes.size(); at += reply.piece_size) {
+        if (at > 0 && !idle(reply.pause, stopping)) return false;
+        if (!send_all(fd, reply.bytes.substr(at, reply.piece_size))) return false;
+    }
+    return true;
+}
+
+// A listening socket on port 102 of the address, or -1 with the reason.
+int listen_on(const std::string& address, int backlog, std::string& error) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        error = std::string("socket: ") + std::strerror(errno);
+        return -1;
+    }
+    const int on = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in sin{};
+    sin.sin_family = AF_INET;
+    sin.sin_port = htons(102);
+    if (inet_pton(AF_INET, address.c_str(), &sin.sin_addr) != 1) {
+        error = "not an IPv4 address: " + address;
+    } else if (bind(fd, reinterpret_cast<sockaddr*>(&sin), sizeof sin) != 0 || listen(fd, backlog) != 0) {
+        error = address + ":102: " + std::strerror(errno);
+    }
+    if (!error.empty()) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 }  // namespace
 
 std::string connection_confirm() {
@@ -73,6 +118,13 @@ std::string data_frame(const std::string& s7, int declared_length, bool last_fra
         declared_length >= 0 ? static_cast<unsigned>(declared_length) : static_cast<unsigned>(s7.size() + 7);
     // TPKT version 3, length; COTP data: length 2, DT, end-of-message flag.
     return bytes({0x03, 0x00}) + word(length) + bytes({0x02, 0xF0, last_fragment ? 0x80 : 0x00}) + s7;
+}
+
+std::string fragments(const std::string& s7, std::size_t size) {
+    std::string out;
+    for (std::size_t at = 0; at < s7.size(); at += size)
+        out += data_frame(s7.substr(at, size), -1, at + size >= s7.size());
+    return out;
 }
 
 std::string setup_reply(std::uint16_t pdu_length) {
@@ -116,27 +168,8 @@ std::string good_read_reply(const std::string& area_bytes) {
 }
 
 HostilePeer::HostilePeer(const std::string& address, Script script) : script_(std::move(script)) {
-    listen_fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listen_fd_ < 0) {
-        error_ = std::string("socket: ") + std::strerror(errno);
-        return;
-    }
-    const int on = 1;
-    setsockopt(listen_fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in sin{};
-    sin.sin_family = AF_INET;
-    sin.sin_port = htons(102);
-    if (inet_pton(AF_INET, address.c_str(), &sin.sin_addr) != 1) {
-        error_ = "not an IPv4 address: " + address;
-    } else if (bind(listen_fd_, reinterpret_cast<sockaddr*>(&sin), sizeof sin) != 0 || listen(listen_fd_, 8) != 0) {
-        error_ = address + ":102: " + std::strerror(errno);
-    }
-    if (!error_.empty()) {
-        close(listen_fd_);
-        listen_fd_ = -1;
-        return;
-    }
-    acceptor_ = std::thread([this] { accept_loop(); });
+    listen_fd_ = listen_on(address, 8, error_);
+    if (listen_fd_ >= 0) acceptor_ = std::thread([this] { accept_loop(); });
 }
 
 HostilePeer::~HostilePeer() { stop(); }
@@ -172,10 +205,29 @@ void HostilePeer::serve(int fd) {
         if (length < 4 || !read_exactly(fd, rest, length - 4, stopping_)) break;
         if (frame >= script_.size()) continue;  // no answer; keep listening
         const Reply& reply = script_[frame];
-        if (!reply.bytes.empty() && !send_all(fd, reply.bytes)) break;
+        if (!reply.bytes.empty() && !send_reply(fd, reply, stopping_)) break;
         if (reply.close) break;
     }
     close(fd);
+}
+
+FullListener::FullListener(const std::string& address) {
+    // A backlog of 0 queues one connection; the kernel drops every further
+    // connection request while it waits to be accepted.
+    listen_fd_ = listen_on(address, 0, error_);
+    if (listen_fd_ < 0) return;
+    queued_fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in sin{};
+    sin.sin_family = AF_INET;
+    sin.sin_port = htons(102);
+    inet_pton(AF_INET, address.c_str(), &sin.sin_addr);
+    if (queued_fd_ < 0 || connect(queued_fd_, reinterpret_cast<sockaddr*>(&sin), sizeof sin) != 0)
+        error_ = "cannot fill the queue of " + address + ":102: " + std::strerror(errno);
+}
+
+FullListener::~FullListener() {
+    if (queued_fd_ >= 0) close(queued_fd_);
+    if (listen_fd_ >= 0) close(listen_fd_);
 }
 
 }  // namespace hostile

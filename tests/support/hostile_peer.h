@@ -1,10 +1,11 @@
 // A misbehaving controller for the tests: it listens on port 102 of one
 // loopback address and answers the client's ISO-on-TCP frames from a script,
 // byte for byte, so that it can stay silent, send garbage, send replies that
-// are cut short or claim too much, or hang up half-way.
+// are cut short or claim too much, trickle them out, or hang up half-way.
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -17,6 +18,12 @@ namespace hostile {
 struct Reply {
     std::string bytes;   // sent as they are; empty sends nothing
     bool close = false;  // hang up right after them
+    // A tarpit: with a piece size, the bytes go out in pieces of that many
+    // (the last may be shorter), with the pause before every piece but the
+    // first. Pieces of one fragment each (see fragments()) keep every single
+    // receive of the client short while the whole reply takes long.
+    std::size_t piece_size = 0;
+    std::chrono::milliseconds pause{0};
 };
 
 // Answers to the client's frames in the order they arrive: connection
@@ -30,6 +37,10 @@ using Script = std::vector<Reply>;
 // not the last fragment says that more of the same message follows.
 std::string connection_confirm();
 std::string data_frame(const std::string& s7, int declared_length = -1, bool last_fragment = true);
+// The S7 bytes in data frames of at most `size` bytes each, only the last one
+// marked as the end of the message: a reply in fragments, as a controller
+// sends one larger than the frame size it confirmed.
+std::string fragments(const std::string& s7, std::size_t size);
 std::string setup_reply(std::uint16_t pdu_length = 480);
 std::string clock_reply();        // 14.12.26 07:04:09
 std::string clock_error_reply();  // the clock read refused
@@ -72,6 +83,25 @@ private:
     std::mutex mutex_;
     std::vector<std::thread> workers_;
     std::thread acceptor_;
+};
+
+// A listener on port 102 that never accepts, with its queue already full: a
+// client's connection request goes unanswered, so its TCP connect waits until
+// it gives up.
+class FullListener {
+public:
+    explicit FullListener(const std::string& address);
+    ~FullListener();
+    FullListener(const FullListener&) = delete;
+    FullListener& operator=(const FullListener&) = delete;
+
+    // Why it is not in place; empty while it is.
+    const std::string& error() const { return error_; }
+
+private:
+    std::string error_;
+    int listen_fd_ = -1;
+    int queued_fd_ = -1;  // the connection that fills the queue
 };
 
 }  // namespace hostile
