@@ -1,7 +1,9 @@
 // Whole sensor runs against peers that break the protocol on purpose
-// (loopback 127.0.0.50-69): every run must end with the error in its
-// document, exit code 0, nothing on standard error, and within Snap7's own
-// time-outs.
+// (loopback 127.0.0.50-63 and 127.0.0.70-89): every run must end with the
+// error in its document, or with the values when the peer's bytes do carry
+// them, exit code 0, nothing on standard error, and within Snap7's own
+// time-outs. Then Snap7's client alone against peers that would hold it
+// (127.0.0.90-99).
 #include <gtest/gtest.h>
 
 #include <future>
@@ -9,6 +11,7 @@
 #include <regex>
 
 #include "e2e/programs.h"
+#include "plc/snap7_api.h"
 #include "support/hostile_peer.h"
 #include "support/trace_capture.h"
 
@@ -33,11 +36,14 @@ Script connected_then(Reply read_reply, Reply clock = {hostile::clock_reply()}) 
     return {{hostile::connection_confirm()}, {hostile::setup_reply()}, clock, read_reply};
 }
 
+// In place of an error message: the run shows the values of input_bytes.
+const std::string shows_values;
+
 struct Case {
     const char* what;
     const char* address;
     Script script;
-    std::string error;  // the document's error message, a regular expression
+    std::string error;  // the document's error message, a regular expression, or shows_values
     int connections;    // per run: 2 when the connection is retried
     const char* trace_line = "";
 };
@@ -90,6 +96,28 @@ std::vector<Case> hostile_cases() {
     };
 }
 
+// The document of a run that read input_bytes with the profile and selection
+// of run_against_peers.
+std::string values_document(const Program& program) {
+    const std::string name = program.name;
+    if (name == "xml")
+        return "\r\n<Prtg>\r\n"
+               "\r\n<Result><Channel>EW0: Flow</Channel>\r\n<Unit>Custom</Unit>\r\n<CustomUnit>Int</CustomUnit>\r\n"
+               "<Value>300</Value></Result>\r\n"
+               "\r\n<Result><Channel>EW2: </Channel>\r\n<Unit>Custom</Unit>\r\n<CustomUnit>Int</CustomUnit>\r\n"
+               "<Value>291</Value></Result>\r\n"
+               "\r\n<Result><Channel>EW4: </Channel>\r\n<Unit>Custom</Unit>\r\n<CustomUnit>Int</CustomUnit>\r\n"
+               "<Value>-2</Value></Result>\r\n"
+               "\r\n<Text>(SPS) Boiler house: Word-Values for Input</Text>\r\n\r\n</Prtg>\r\n\r\n";
+    if (name == "statistic")
+        return "Message.EW0: Flow: EW0: Flow (Int)\r\nStatistic.EW0: Flow: 300\r\n\r\n"
+               "Message.EW2: : EW2:  (Int)\r\nStatistic.EW2: : 291\r\n\r\n"
+               "Message.EW4: : EW4:  (Int)\r\nStatistic.EW4: : -2\r\n\r\n"
+               "# (SPS) Boiler house: Word-Values for Input\r\n\r\n";
+    return "ConText.EW0__Flow 300, <EW0: Flow (Int)>\r\nConText.EW2__ 291, <EW2:  (Int)>\r\n"
+           "ConText.EW4__ -2, <EW4:  (Int)>\r\n# (SPS) Boiler house: Word-Values for Input\r\n\r\n";
+}
+
 // The error message of an error document, or "<not an error document>".
 std::string error_message(const Program& program, const std::string& out) {
     const bool xml = std::string(program.name) == "xml";
@@ -139,14 +167,19 @@ void run_against_peers(const std::vector<Case>& cases) {
         EXPECT_EQ(r.exit_code, 0) << what;
         EXPECT_EQ(r.err, "") << what;
         EXPECT_LE(r.seconds, hang_seconds) << what;
-        const std::string message = error_message(*run.program, r.out);
-        EXPECT_TRUE(std::regex_match(message, std::regex(run.c->error))) << what << ": " << r.out;
-        // The trace shows the same error and is closed like any failed run's.
         const Lines trace = trace_messages(run.dir->read("Profiler.Trc"));
         ASSERT_GE(trace.size(), 2u) << what;
-        const std::size_t colon = message.find(": ");
-        EXPECT_EQ(trace[trace.size() - 2], "SPS " + message.substr(0, colon) + " --> " + message.substr(colon + 2))
-            << what;
+        if (run.c->error == shows_values) {
+            EXPECT_EQ(r.out, values_document(*run.program)) << what;
+            EXPECT_NE(std::find(trace.begin(), trace.end(), "SPS Multiread Vars: OK"), trace.end()) << what;
+        } else {
+            const std::string message = error_message(*run.program, r.out);
+            EXPECT_TRUE(std::regex_match(message, std::regex(run.c->error))) << what << ": " << r.out;
+            // The trace shows the same error and is closed like any failed run's.
+            const std::size_t colon = message.find(": ");
+            EXPECT_EQ(trace[trace.size() - 2], "SPS " + message.substr(0, colon) + " --> " + message.substr(colon + 2))
+                << what;
+        }
         EXPECT_EQ(trace.back(), "SPS Ending Connection...") << what;
         if (*run.c->trace_line) {
             EXPECT_NE(std::find(trace.begin(), trace.end(), run.c->trace_line), trace.end()) << what;
@@ -156,38 +189,221 @@ void run_against_peers(const std::vector<Case>& cases) {
 
 TEST(HostilePeer, EveryMisbehaviourEndsAsAnErrorInTheDocument) { run_against_peers(hostile_cases()); }
 
-// Faults inside Snap7 (node-snap7 1.0.9) that no caller can guard against;
-// run with --gtest_also_run_disabled_tests to see them.
-TEST(HostilePeer, DISABLED_KnownSnap7Faults) {
-    const std::string good_read = hostile::good_read_reply(input_bytes);
-    std::string fragments = hostile::data_frame(std::string(2000, 'A'), -1, false);
-    for (int i = 0; i < 40; ++i) fragments += hostile::data_frame("B", -1, false);
-    fragments += hostile::data_frame("C");
+// Replies that Snap7 as shipped (node-snap7 1.0.9) mishandled, mended by our
+// patches to it (cmake/patches/snap7-*.patch); each note says what the
+// unpatched library did.
+
+TEST(HostilePeer, FragmentedRepliesAreReassembledInsideTheBuffer) {
+    const std::string good_s7 = hostile::good_read_reply(input_bytes).substr(7);
+    // Snap7 put every fragment from the third on at the running total past
+    // the one before: a legal reply in three fragments showed wrong values,
+    // and a first fragment followed by empty ones moved the last one far past
+    // the 4096-byte buffer (a crash, or heap corruption without one).
+    const std::string in_three = hostile::data_frame(good_s7.substr(0, 5), -1, false) +
+                                 hostile::data_frame(good_s7.substr(5, 15), -1, false) +
+                                 hostile::data_frame(good_s7.substr(20));
+    std::string around_empty = hostile::data_frame(good_s7.substr(0, 20), -1, false);
+    std::string far_past = hostile::data_frame(std::string(2000, '\0'), -1, false);
+    for (int i = 0; i < 60; ++i) {
+        around_empty += hostile::data_frame("", -1, false);
+        far_past += hostile::data_frame("", -1, false);
+    }
+    around_empty += hostile::data_frame(good_s7.substr(20));
+    const std::string outgrowing = far_past + hostile::data_frame(std::string(2097, '\0'));
+    far_past += hostile::data_frame(std::string(2000, '\0'));
+    std::string garbage_in_fragments = hostile::data_frame(std::string(2000, 'A'), -1, false);
+    for (int i = 0; i < 40; ++i) garbage_in_fragments += hostile::data_frame("B", -1, false);
+    garbage_in_fragments += hostile::data_frame("C");
+    const std::string overflow = "Multiread Vars: SPS ISO : The sum of fragments data exceded maximum packet size";
     run_against_peers({
-        // TMsgSocket::Purge drains a bad frame with blocking recv calls of
-        // 512 bytes for as long as each one fills up, so when exactly 512
-        // bytes are left the next call waits for as long as the peer keeps
-        // the connection open: the run hangs (here until the peer is stopped).
+        {"read reply in three fragments", "127.0.0.70", connected_then({in_three}), shows_values, 1},
+        {"read reply around 60 empty fragments", "127.0.0.85", connected_then({around_empty}), shows_values, 1},
+        // Reassembled, 4000 zero bytes are no read reply.
+        {"2000 bytes, 60 empty fragments, then 2000 bytes", "127.0.0.72", connected_then({far_past}),
+         "Multiread Vars: SPS CLI : invalid CPU answer", 1},
+        {"2000 bytes, 60 empty fragments, then 2097 bytes", "127.0.0.84", connected_then({outgrowing}), overflow, 1},
+        // Reassembled, the 2041 bytes are no read reply.
+        {"reply in 42 fragments", "127.0.0.63", connected_then({garbage_in_fragments}),
+         "Multiread Vars: SPS CLI : function refused by CPU \\(Unknown error\\)", 1},
+    });
+}
+
+TEST(HostilePeer, BytesLeftOverAreDrainedWithoutWaiting) {
+    const std::string garbage(7 + 512, 'x');
+    // TMsgSocket::Purge drained a bad frame with blocking recv calls of 512
+    // bytes for as long as each one filled up, so with a multiple of 512
+    // bytes left the next call waited for as long as the peer kept the
+    // connection open (here until the peer is stopped: the run hung).
+    Script held_after_read = connected_then({hostile::good_read_reply(input_bytes) + std::string(512, 'x')});
+    run_against_peers({
         {"confirms, then 7 + 512 bytes of garbage",
          "127.0.0.60",
-         {{hostile::connection_confirm()}, {std::string(7 + 512, 'x')}},
+         {{hostile::connection_confirm()}, {garbage}},
          "Unit Connection: SPS ISO : Bad PDU format",
          2},
         {"frame longer than the 512 bytes that follow", "127.0.0.61",
          connected_then({hostile::data_frame(std::string(512, '\0'), 4000)}),
          "Multiread Vars: SPS ISO : An error occurred during recv TCP : Connection timed out", 1},
-        // opReadMultiVars never compares the items with the length of the
-        // reply: an item cut short is completed from whatever the buffer held
-        // before (here the request), and the run shows made-up values.
-        {"item data cut short inside a whole frame", "127.0.0.62",
-         connected_then({hostile::data_frame(good_read.substr(7, 14 + 4 + 3))}), "Multiread Vars: .*", 1},
-        // isoRecvPDU adds the running total, not the last fragment's size, to
-        // its write position, so a reply in many fragments is written far past
-        // the 4096-byte buffer (AddressSanitizer: heap-buffer-overflow in
-        // TMsgSocket::RecvPacket; a plain build corrupts the heap silently).
-        {"reply in 42 fragments", "127.0.0.63", connected_then({fragments}),
-         "Multiread Vars: SPS CLI : function refused by CPU \\(Unknown error\\)", 1},
+        // Left over when the run disconnects.
+        {"512 bytes after the read reply", "127.0.0.73", held_after_read, shows_values, 1},
+        // Read as the next reply's header; no reply follows.
+        {"7 + 512 bytes after the clock reply",
+         "127.0.0.74",
+         {{hostile::connection_confirm()}, {hostile::setup_reply()}, {hostile::clock_reply() + garbage}},
+         "Multiread Vars: SPS ISO : Bad PDU format",
+         1,
+         "PDU Date/Time: 14.12.26 07:04"},
     });
+}
+
+TEST(HostilePeer, ReadReplyItemsMustLieInsideTheReply) {
+    const std::string good_s7 = hostile::good_read_reply(input_bytes).substr(7);
+    const auto whole_frame_of = [&](std::size_t size) { return hostile::data_frame(good_s7.substr(0, size)); };
+    const hostile::ReadItem two_of_six{0xFF, 0x04, 16, input_bytes.substr(0, 2)};
+    const hostile::ReadItem timer{0xFF, 0x09, 2, std::string("\x00\x10", 2)};
+    const hostile::ReadItem area{0xFF, 0x04, 48, input_bytes};
+    const hostile::ReadItem refused{0x0A, 0x00, 0, ""};
+    // The COTP type of a disconnect request in place of the data type.
+    std::string in_disconnect_request = hostile::good_read_reply(input_bytes);
+    in_disconnect_request[5] = '\x80';
+    const std::string invalid = "Multiread Vars: SPS CLI : invalid CPU answer";
+    // opReadMultiVars never compared the items with the size of the reply:
+    // what was missing came from whatever the buffer held before (here the
+    // request), and the run showed made-up values.
+    run_against_peers({
+        {"item 1 cut 3 bytes into its data", "127.0.0.62", connected_then({whole_frame_of(14 + 4 + 3)}), invalid, 1},
+        {"last item one byte short", "127.0.0.75", connected_then({whole_frame_of(good_s7.size() - 1)}), invalid, 1},
+        {"reply ends inside the head of item 3", "127.0.0.76", connected_then({whole_frame_of(14 + 2 * 10 + 2)}),
+         invalid, 1},
+        {"header only", "127.0.0.77", connected_then({whole_frame_of(12)}), invalid, 1},
+        {"header and parameters, no items", "127.0.0.78", connected_then({whole_frame_of(14)}), invalid, 1},
+        {"items answer 2 of 6 bytes", "127.0.0.79",
+         connected_then({hostile::read_reply({two_of_six, two_of_six, two_of_six, timer, timer, two_of_six})}), invalid,
+         1},
+        // Snap7 took the bytes of any TPDU that ends a message as the reply.
+        {"read reply in a disconnect request", "127.0.0.80", connected_then({in_disconnect_request}),
+         "Multiread Vars: SPS ISO : Bad PDU format", 1},
+        // A refused item answers with its head alone, and the rest still shows.
+        {"timer and counter refused", "127.0.0.81",
+         connected_then({hostile::read_reply({area, area, area, refused, refused, area})}), shows_values, 1},
+    });
+}
+
+TEST(HostilePeer, NegotiationReplyOfAnotherSizeFailsTheConnection) {
+    const std::string setup_s7 = hostile::setup_reply().substr(7);
+    const auto negotiated_with = [](const std::string& reply) {
+        return Script{{hostile::connection_confirm()},
+                      {reply},
+                      {hostile::clock_reply()},
+                      {hostile::good_read_reply(input_bytes)}};
+    };
+    const std::string failed = "Unit Connection: SPS CPU : Error in PDU negotiation";
+    // Snap7 reported such a connection as made, its PDU length never set.
+    run_against_peers({
+        {"1-byte negotiation reply", "127.0.0.82", negotiated_with(hostile::data_frame(setup_s7.substr(0, 1))), failed,
+         2},
+        {"negotiation reply without its PDU length", "127.0.0.83",
+         negotiated_with(hostile::data_frame(setup_s7.substr(0, setup_s7.size() - 2))), failed, 2},
+    });
+}
+
+// Snap7's client alone against peers that would hold it far beyond the
+// sensor's run: the run deadline our patch adds (client parameter 0x100,
+// milliseconds from the moment it is set) ends every wait.
+
+constexpr int run_deadline_parameter = 0x100;
+constexpr int ping_timeout_parameter = 3;  // Snap7's time limit of the TCP connect; 0: none
+extern "C" {
+int BRIMTOQUEL_S7API Cli_SetParam(S7Object Client, int ParamNumber, void* pValue);
+int BRIMTOQUEL_S7API Cli_GetParam(S7Object Client, int ParamNumber, void* pValue);
+}
+
+// Far below what the held calls would take, and far above any run on a busy
+// machine: a call that takes longer has not kept to its deadline.
+constexpr double held_bound_seconds = 20;
+
+class Client {
+public:
+    Client() : handle_(Cli_Create()) {}
+    ~Client() {
+        Cli_Disconnect(handle_);
+        Cli_Destroy(handle_);
+    }
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+    S7Object handle() const { return handle_; }
+
+    int set(int parameter, int value) { return Cli_SetParam(handle_, parameter, &value); }
+    int deadline_left() const {
+        int left = -1;
+        EXPECT_EQ(Cli_GetParam(handle_, run_deadline_parameter, &left), 0);
+        return left;
+    }
+
+private:
+    S7Object handle_;
+};
+
+std::string error_text(int result) {
+    char text[256] = {};
+    Cli_ErrorText(result, text, sizeof text);
+    return text;
+}
+
+TEST(RunDeadline, ReadsBackTheTimeLeftUntilCleared) {
+    Client client;
+    EXPECT_EQ(client.deadline_left(), 0);
+    ASSERT_EQ(client.set(run_deadline_parameter, 600000), 0);
+    const int left = client.deadline_left();
+    EXPECT_GT(left, 0);
+    EXPECT_LE(left, 600000);
+    EXPECT_NE(client.set(run_deadline_parameter, -1), 0);
+    EXPECT_EQ(client.deadline_left(), left) << "a refused value leaves the deadline as it was";
+    ASSERT_EQ(client.set(run_deadline_parameter, 0), 0);
+    EXPECT_EQ(client.deadline_left(), 0);
+}
+
+TEST(RunDeadline, EndsAReplyThatATarpitTricklesOut) {
+    // The clock reply one fragment at a time, 2 s apart: each single receive
+    // is well within Snap7's 3 s, the whole reply would take over a minute.
+    const std::string clock_s7 = hostile::clock_reply().substr(7);
+    Reply tarpit{hostile::fragments(clock_s7, 1), false, 8, std::chrono::milliseconds(2000)};
+    const double tarpit_seconds = (clock_s7.size() - 1) * 2.0;
+    ASSERT_GT(tarpit_seconds, 3 * held_bound_seconds);
+    hostile::HostilePeer peer("127.0.0.90", {{hostile::connection_confirm()}, {hostile::setup_reply()}, tarpit});
+    ASSERT_EQ(peer.error(), "");
+
+    Client client;
+    ASSERT_EQ(Cli_ConnectTo(client.handle(), "127.0.0.90", 0, 2), 0);
+    ASSERT_EQ(client.set(run_deadline_parameter, 300), 0);
+    tm clock{};
+    const double started = monotonic_seconds();
+    const int result = Cli_GetPlcDateTime(client.handle(), clock);
+    const double seconds = monotonic_seconds() - started;
+    EXPECT_EQ(error_text(result), " ISO : An error occurred during recv TCP : Connection timed out");
+    EXPECT_EQ(client.deadline_left(), 0) << "the call ended before its deadline";
+    EXPECT_LT(seconds, held_bound_seconds);
+    peer.stop();
+}
+
+TEST(RunDeadline, EndsTcpConnectsThatWouldWaitForever) {
+    hostile::FullListener listener("127.0.0.91");
+    ASSERT_EQ(listener.error(), "");
+    Client client;
+    // Without a time limit of its own, Snap7's connect waits until the
+    // system gives up on the connection request (minutes).
+    ASSERT_EQ(client.set(ping_timeout_parameter, 0), 0);
+    ASSERT_EQ(client.set(run_deadline_parameter, 300), 0);
+    // The second attempt starts with the deadline already passed: it must not
+    // turn into a wait without end.
+    for (const char* attempt : {"first", "after the deadline"}) {
+        const double started = monotonic_seconds();
+        const int result = Cli_ConnectTo(client.handle(), "127.0.0.91", 0, 2);
+        const double seconds = monotonic_seconds() - started;
+        EXPECT_EQ(error_text(result), " TCP : Unreachable peer") << attempt;
+        EXPECT_EQ(client.deadline_left(), 0) << attempt;
+        EXPECT_LT(seconds, held_bound_seconds) << attempt;
+    }
 }
 
 }  // namespace
