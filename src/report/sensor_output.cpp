@@ -1,6 +1,7 @@
 #include "report/sensor_output.h"
 
 #include "platform/platform.h"
+#include "report/xml_text.h"
 #include "text/failure.h"
 #include "text/text.h"
 
@@ -13,21 +14,10 @@ void line(Document& doc, std::string_view text) {
     doc.text.append("\r\n");
 }
 
-// The monitor parses the XML flavour as XML: a bare "&" or "<" in a name or
-// message would make the whole document unreadable for it.
-std::string xml_escaped(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (char c : s) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
+// The monitor parses the XML flavour as XML: a bare "&" or "<", a byte of
+// another code page or a control character in a name or message would make
+// the whole document unreadable for it.
+std::string xml_escaped(std::string_view s) { return xml_text(s); }
 
 bool is_xml(const Document& doc) { return doc.flavour == Flavour::Xml; }
 
