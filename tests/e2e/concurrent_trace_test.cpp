@@ -1,7 +1,7 @@
-// Two traced runs started together in one directory, against the simulator
-// on 127.0.0.65: the trace file is held by one run at a time, so either one
-// of them is turned away or they ran one after the other, and the file always
-// holds exactly one whole run.
+// Traced runs in one directory, against the simulator on 127.0.0.65 and
+// 127.0.0.70: the trace file is held by one run at a time, so a run that
+// finds it held is turned away and leaves it alone, and the file always holds
+// exactly one whole run.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,6 +9,7 @@
 #include <regex>
 #include <thread>
 
+#include "e2e/held_trace_file.h"
 #include "e2e/programs.h"
 #include "sim/plc_simulator.h"
 #include "support/trace_capture.h"
@@ -21,17 +22,17 @@ const std::string turned_away = "* Trace-File failed...\r\n";
 
 // The trace of a whole good run; the controller clock is the host's, so only
 // its shape is compared.
-bool is_whole_run(Lines trace, const std::string& params) {
+bool is_whole_run(Lines trace, const std::string& params, const std::string& address = "127.0.0.65") {
     if (trace.size() != 16) return false;
     if (!std::regex_match(trace[9], std::regex(R"(PDU Date/Time: \d\d\.\d\d\.\d\d \d\d:\d\d)"))) return false;
     trace[9] = "<clock>";
     return trace == Lines{"QEL Brimtoquel Ver 3.3 / 18.01.24",
                           "QEL Params: " + params,
-                          "QEL IP=127.0.0.65,SPS=",
+                          "QEL IP=" + address + ",SPS=",
                           "SPS Starting Connection...",
                           "SPS Connection-Type: PG",
                           "SPS Unit Connection: OK",
-                          "SPS Connected: 127.0.0.65 Rack=0, Slot=2",
+                          "SPS Connected: " + address + " Rack=0, Slot=2",
                           "PDU Requested = 480",
                           "PDU Negotiated = 480",
                           "<clock>",
@@ -63,6 +64,40 @@ Started start(const TempDir& dir, const TempDir& outputs, const Program& program
 
 bool ended(const Started& run) { return run.result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
 
+// The overlap forced: the file is held, as by a first run that still writes,
+// for the whole time the second run is started and tries to take it.
+TEST(ConcurrentTrace, RunStartedWhileTheTraceFileIsHeldIsTurnedAwayAndLeavesItAlone) {
+    sim::Memory memory;
+    ASSERT_EQ(sim::apply_assignment(memory, "EB0=01 2C"), "");
+    sim::PlcSimulator simulator(std::move(memory));
+    const sim::StartResult served = simulator.start("127.0.0.70");
+    ASSERT_TRUE(served.ok()) << served.text;
+    TempDir dir;
+    dir.write("Plc1.txt", controller_profile("127.0.0.70"));
+    const std::vector<std::string> args{"Plc1.txt", "Input,Strt=0,No=1", "Profiler.Prf"};
+    for (const Program& program : all_programs) {
+        SCOPED_TRACE(program.name);
+        {
+            HeldTraceFile held(dir);
+            ASSERT_EQ(held.error(), "");
+            const ProcessResult second = run_in(dir, program, args);
+            EXPECT_EQ(second.out, turned_away);
+            EXPECT_EQ(second.err, "");
+            EXPECT_EQ(second.exit_code, 0);
+            EXPECT_GE(second.seconds, 0.99);  // the pause before it ends
+            EXPECT_EQ(dir.read("Profiler.Trc"), HeldTraceFile::content);
+            ASSERT_TRUE(held.release()) << "the file was not held until the second run had ended";
+        }
+        // Free again, the file is taken by the next run and holds all of it.
+        const ProcessResult next = run_in(dir, program, args);
+        EXPECT_EQ(next.exit_code, 0);
+        EXPECT_NE(next.out.find("300"), std::string::npos) << next.out;
+        EXPECT_TRUE(is_whole_run(trace_messages(dir.read("Profiler.Trc")), "Plc1.txt Input,Strt=0,No=1 Profiler.Prf",
+                                 "127.0.0.70"))
+            << dir.read("Profiler.Trc");
+    }
+}
+
 TEST(ConcurrentTrace, TwoTracedRunsAtOnceNeverShareTheTraceFile) {
     sim::Memory memory;
     ASSERT_EQ(sim::apply_assignment(memory, "EB0=01 2C"), "");
@@ -72,8 +107,9 @@ TEST(ConcurrentTrace, TwoTracedRunsAtOnceNeverShareTheTraceFile) {
     TempDir dir, outputs;
     dir.write("Plc1.txt", controller_profile("127.0.0.65"));
 
+    // How often the two overlap depends on the machine and its load, so it
+    // is not counted; the test above forces the overlap.
     constexpr int repetitions = 50;
-    int one_turned_away = 0;
     std::vector<Started> all;
     for (int rep = 0; rep < repetitions; ++rep) {
         Started a = start(dir, outputs, xml_program, "r" + std::to_string(rep) + "a");
@@ -83,7 +119,8 @@ TEST(ConcurrentTrace, TwoTracedRunsAtOnceNeverShareTheTraceFile) {
         const auto settled = [&](const Started& run) {
             return ended(run) || outputs.read(run.out_file) == turned_away;
         };
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        // Only a guard against a hang: a run ends within Snap7's time-outs.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         while (!(settled(a) && settled(b)) && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ASSERT_TRUE(settled(a) && settled(b)) << "repetition " << rep;
@@ -91,7 +128,6 @@ TEST(ConcurrentTrace, TwoTracedRunsAtOnceNeverShareTheTraceFile) {
         const bool a_away = outputs.read(a.out_file) == turned_away;
         const bool b_away = outputs.read(b.out_file) == turned_away;
         EXPECT_FALSE(a_away && b_away) << "repetition " << rep;
-        one_turned_away += a_away || b_away;
         // The file holds one whole run of one that was not turned away; when
         // both ran to the end, the later one's trace replaced the earlier's.
         const Lines trace = trace_messages(dir.read("Profiler.Trc"));
@@ -110,9 +146,6 @@ TEST(ConcurrentTrace, TwoTracedRunsAtOnceNeverShareTheTraceFile) {
                     out.find("ConText.EW0__ 300,") != std::string::npos)
             << run.params << ": " << out;
     }
-    // Started together, the runs overlap often; without the lock on the
-    // file none would ever be turned away.
-    EXPECT_GT(one_turned_away, repetitions / 5);
 }
 
 }  // namespace

@@ -1,9 +1,19 @@
 // Whole sensor runs against Snap7's own server on a loopback address of each
-// test's own (127.0.0.10 and on).
+// test's own (127.0.0.10 and on; 127.0.0.71 behind 127.0.0.18).
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <regex>
+#include <thread>
 
 #include "e2e/programs.h"
 #include "sim/plc_simulator.h"
@@ -28,6 +38,95 @@ struct Served {
         if (!started.ok()) ADD_FAILURE() << "cannot serve " << address << ": " << started.text;
     }
     sim::PlcSimulator simulator;
+};
+
+// A controller that is not up at the first attempt but is at the retry,
+// whenever each comes: on the controller's address it hangs up on the first
+// connection at once and relays every later one to the simulator at
+// `target`.
+class FailsFirstConnection {
+public:
+    FailsFirstConnection(const std::string& address, const std::string& target) : target_(target) {
+        listen_fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int on = 1;
+        setsockopt(listen_fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        const sockaddr_in at = address_of(address);
+        if (pipe(stop_) != 0 || bind(listen_fd_, reinterpret_cast<const sockaddr*>(&at), sizeof at) != 0 ||
+            listen(listen_fd_, 4) != 0) {
+            error_ = "cannot listen on " + address + ":102: " + std::strerror(errno);
+            return;
+        }
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~FailsFirstConnection() {
+        if (thread_.joinable()) {
+            [[maybe_unused]] const ssize_t written = write(stop_[1], "x", 1);
+            thread_.join();
+        }
+        for (int fd : {listen_fd_, stop_[0], stop_[1]})
+            if (fd >= 0) close(fd);
+    }
+    FailsFirstConnection(const FailsFirstConnection&) = delete;
+    FailsFirstConnection& operator=(const FailsFirstConnection&) = delete;
+
+    const std::string& error() const { return error_; }
+    int connections() const { return connections_; }
+
+private:
+    static sockaddr_in address_of(const std::string& address) {
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_port = htons(102);
+        inet_pton(AF_INET, address.c_str(), &at.sin_addr);
+        return at;
+    }
+
+    // Waits until fd is readable; false when the test ends first.
+    bool readable(int fd) {
+        pollfd fds[2] = {{fd, POLLIN, 0}, {stop_[0], POLLIN, 0}};
+        while (poll(fds, 2, -1) < 0 && errno == EINTR) {
+        }
+        return !(fds[1].revents & POLLIN);
+    }
+
+    void serve() {
+        while (readable(listen_fd_)) {
+            const int client = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client < 0) continue;
+            if (++connections_ == 1) {
+                const linger reset{1, 0};  // a reset, not an orderly close
+                setsockopt(client, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+            } else {
+                relay(client);
+            }
+            close(client);
+        }
+    }
+
+    void relay(int client) {
+        const int upstream = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const sockaddr_in at = address_of(target_);
+        if (connect(upstream, reinterpret_cast<const sockaddr*>(&at), sizeof at) == 0) {
+            for (;;) {
+                pollfd fds[3] = {{client, POLLIN, 0}, {upstream, POLLIN, 0}, {stop_[0], POLLIN, 0}};
+                if (poll(fds, 3, -1) < 0 && errno == EINTR) continue;
+                if (fds[2].revents & POLLIN) break;
+                const int from = (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) ? client : upstream;
+                const int to = from == client ? upstream : client;
+                char buffer[4096];
+                const ssize_t n = read(from, buffer, sizeof buffer);
+                if (n <= 0 || write(to, buffer, static_cast<std::size_t>(n)) != n) break;
+            }
+        }
+        close(upstream);
+    }
+
+    std::string target_;
+    std::string error_;
+    int listen_fd_ = -1;
+    int stop_[2] = {-1, -1};
+    std::atomic<int> connections_{0};
+    std::thread thread_;
 };
 
 const char* const example_bytes = "EB4=01 2C 01 23 FF FE";
@@ -183,16 +282,19 @@ TEST(Controller, RefusedConnectionIsRetriedOnceAfterTwoSeconds) {
                      "SPS Unit Connection --> SPS TCP : Connection refused", "SPS Ending Connection..."}));
 }
 
-TEST(Controller, ControllerThatStartsDuringThePauseIsReachedByTheRetry) {
+TEST(Controller, ConnectionThatFailsIsRetriedAndTheRetryReachesTheController) {
+    Served served("127.0.0.71", memory_of({example_bytes}));
+    FailsFirstConnection controller("127.0.0.18", "127.0.0.71");
+    ASSERT_EQ(controller.error(), "");
     TempDir dir;
     dir.write("Plc1.txt", controller_profile("127.0.0.18", example_words));
-    const auto sensor = start_in(dir, context_program, {"Plc1.txt", "Input,Strt=4,No=1", "Profiler.Prf"});
-    usleep(700000);
-    Served served("127.0.0.18", memory_of({example_bytes}));
-    const ProcessResult r = sensor->wait();
+    const ProcessResult r = run_in(dir, context_program, {"Plc1.txt", "Input,Strt=4,No=1", "Profiler.Prf"});
     EXPECT_EQ(r.out,
               "ConText.EW4__Pressure 300, <EW4: Pressure (bar)>\r\n"
               "# (SPS) Boiler house: Word-Values for Input\r\n\r\n");
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_GE(r.seconds, 2.0);
+    EXPECT_EQ(controller.connections(), 2);
     const Lines lines = trace_messages(dir.read("Profiler.Trc"));
     ASSERT_GE(lines.size(), 7u);
     EXPECT_EQ(Lines(lines.begin() + 4, lines.begin() + 7),

@@ -109,29 +109,4 @@ TEST(RunPaths, StandardOutputThatCannotBeWrittenIsAFailure) {
     EXPECT_EQ(r.err.rfind("brimtoquel: I/O error: ", 0), 0u) << r.err;
 }
 
-TEST(RunPaths, SecondTracedRunInTheSameDirectoryLeavesTheFirstOneAlone) {
-    TempDir dir;
-    // Nothing listens there: the first run holds its trace through the
-    // 2-second pause before its retry.
-    dir.write("Plc1.txt", controller_profile("127.0.0.9"));
-    const auto first = start_in(dir, xml_program, {"Plc1.txt", "Input,No=1", "Profiler.Prf"});
-    const double deadline = monotonic_seconds() + 5;
-    while (!dir.exists("Profiler.Trc") && monotonic_seconds() < deadline) usleep(10000);
-    ASSERT_TRUE(dir.exists("Profiler.Trc"));
-    usleep(300000);  // the file is locked right after it is created; the run goes on for 2 s
-
-    const ProcessResult second = run_in(dir, context_program, {"Plc1.txt", "Merker,No=1", "Profiler.Prf"});
-    const ProcessResult first_result = first->wait();
-
-    EXPECT_EQ(second.out, "* Trace-File failed...\r\n");
-    EXPECT_EQ(second.exit_code, 0);
-    EXPECT_GE(second.seconds, 0.99);
-    EXPECT_EQ(first_result.exit_code, 0);
-    const auto lines = trace_messages(dir.read("Profiler.Trc"));
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front(), "QEL Brimtoquel Ver 3.3 / 18.01.24");
-    EXPECT_EQ(lines[1], "QEL Params: Plc1.txt Input,No=1 Profiler.Prf");
-    EXPECT_EQ(lines.back(), "SPS Ending Connection...");
-}
-
 }  // namespace
