@@ -22,6 +22,9 @@ void reserve_standard_streams();
 // The working directory as the system reports it; empty if it cannot be read.
 std::string working_directory();
 
+// True for a path that names its file without the working directory.
+bool is_absolute_path(std::string_view path);
+
 // True only for an existing regular file; a directory does not count.
 bool is_regular_file(const std::string& path);
 

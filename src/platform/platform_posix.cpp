@@ -29,6 +29,8 @@ std::string working_directory() {
     return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
 }
 
+bool is_absolute_path(std::string_view path) { return !path.empty() && path[0] == '/'; }
+
 bool is_regular_file(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);

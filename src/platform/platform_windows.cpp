@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "platform/platform.h"
 
@@ -48,6 +49,14 @@ std::string working_directory() {
         size = length;
     }
     return {};
+}
+
+bool is_absolute_path(std::string_view path) {
+    // "\\server\share\x", "\x" (the current drive's root) and "C:\x" or "C:/x".
+    const auto separator = [](char c) { return c == '\\' || c == '/'; };
+    if (!path.empty() && separator(path[0])) return true;
+    return path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' &&
+           separator(path[2]);
 }
 
 bool is_regular_file(const std::string& path) {

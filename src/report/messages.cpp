@@ -8,6 +8,23 @@ std::string profile_missing(std::string_view path) {
     return "Error 1006: Profile " + std::string(path) + " missing...";
 }
 
+std::string run_failed(std::string_view what) { return "Error 1009: " + std::string(what); }
+
+std::string selection_names_no_area(std::string_view selection) {
+    return "Error 1010: Selection '" + std::string(selection) +
+           "' names no area: Input, Output, Merker, DBase=n or OverView, followed by its options";
+}
+
+std::string selection_reads_no_word(std::string_view selection) {
+    return "Error 1010: Selection '" + std::string(selection) + "' reads no word: give ,No= from 1 to 32";
+}
+
+std::string profile_lacks(std::string_view path, const std::vector<std::string>& keys) {
+    std::string out = "Error 1007: the profile " + std::string(path) + " has no value for";
+    for (std::size_t i = 0; i < keys.size(); ++i) out += (i ? ", " : " ") + text::trimmed(keys[i]);
+    return out;
+}
+
 std::string snap7_error(std::string_view snap7_text) { return "SPS " + text::trimmed(snap7_text); }
 
 std::string run_time_limit_reached(std::int64_t seconds) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace report::messages {
 
@@ -12,6 +13,13 @@ std::string profile_missing(std::string_view path);  // Error 1006
 inline constexpr std::string_view profile_invalid = "Error 1007: Profile Parameters invalid...";
 inline constexpr std::string_view clock_failed = "Error 1008: SPS Date/Time failed...";
 inline constexpr std::string_view trace_file_failed = "* Trace-File failed...";
+// A value that does not parse, or a file that cannot be read or written.
+std::string run_failed(std::string_view what);  // Error 1009
+// A selection that reads nothing.
+std::string selection_names_no_area(std::string_view selection);  // Error 1010
+std::string selection_reads_no_word(std::string_view selection);  // Error 1010
+// For standard error, with Error 1007: which keys are missing.
+std::string profile_lacks(std::string_view path, const std::vector<std::string>& keys);
 
 // Labels of the calls whose failure reaches the document.
 inline constexpr std::string_view unit_connection = "Unit Connection";

@@ -48,15 +48,16 @@ std::string channel_key(std::string_view channel_name) {
 }
 
 void document_header(Document& doc) {
+    doc.opened = true;
     if (!is_xml(doc)) return;
     line(doc, "");
     line(doc, "<Prtg>");
 }
 
 void channel_output(Document& doc, std::string_view channel_name, std::string_view value_text,
-                    std::string_view unit_text) {
+                    std::string_view unit_text, ValueShape shape) {
     ++doc.channel_counter;
-    const std::string value = signed_value(value_text);
+    const std::string value = shape == ValueShape::Word16 ? signed_value(value_text) : std::string(value_text);
     const std::string unit = unit_text.empty() ? std::string("#") : std::string(unit_text);
     switch (doc.flavour) {
         case Flavour::Xml:
@@ -66,6 +67,7 @@ void channel_output(Document& doc, std::string_view channel_name, std::string_vi
                 line(doc, "<Unit>Custom</Unit>");
                 line(doc, "<CustomUnit>" + xml_escaped(unit_text) + "</CustomUnit>");
             }
+            if (shape == ValueShape::Float) line(doc, "<Float>1</Float>");
             line(doc, "<Value>" + value + "</Value></Result>");
             break;
         case Flavour::Statistic:
@@ -82,6 +84,7 @@ void channel_output(Document& doc, std::string_view channel_name, std::string_vi
 }
 
 void early_error_output(Document& doc, std::string_view message) {
+    doc.ended = true;
     if (!is_xml(doc)) {
         line(doc, message);
         return;
@@ -101,6 +104,7 @@ void document_error_output(Document& doc, std::string_view message) {
 
 void fatal_error_output(Document& doc, std::string_view message) {
     doc.error = true;
+    doc.ended = true;
     error_lines(doc, message);
     if (is_xml(doc)) line(doc, "</Prtg>");
 }
@@ -116,10 +120,20 @@ void closing_text_line(Document& doc, std::string_view text) {
 }
 
 void document_footer(Document& doc) {
+    doc.ended = true;
     line(doc, "");
     if (!is_xml(doc)) return;
     line(doc, "</Prtg>");
     line(doc, "");
+}
+
+void failure_output(Document& doc, std::string_view message) {
+    if (doc.ended) return;
+    if (doc.opened) {
+        fatal_error_output(doc, message);
+    } else {
+        early_error_output(doc, message);
+    }
 }
 
 void plain_line(Document& doc, std::string_view text) { line(doc, text); }

@@ -16,11 +16,18 @@ struct Document {
     std::string text;  // written to standard output when the run ends
     bool error = false;
     std::int32_t channel_counter = 0;
+    bool opened = false;  // the header is written
+    bool ended = false;   // nothing may follow
 };
+
+// How a channel shows its value text: a 16-bit word whose values from 32768
+// on are negative, a whole number as it is, or a floating-point number (in
+// XML with PRTG's float flag).
+enum class ValueShape { Word16, Whole, Float };
 
 void document_header(Document& doc);
 void channel_output(Document& doc, std::string_view channel_name, std::string_view value_text,
-                    std::string_view unit_text);
+                    std::string_view unit_text, ValueShape shape = ValueShape::Word16);
 void early_error_output(Document& doc, std::string_view message);
 void document_error_output(Document& doc, std::string_view message);
 // The error that ends a connected run: the document ends with it, without
@@ -29,7 +36,11 @@ void fatal_error_output(Document& doc, std::string_view message);
 void closing_text_line(Document& doc, std::string_view text);
 void document_footer(Document& doc);
 
-// A line outside any document ("* Trace-File failed...").
+// The error of a run that cannot go on: the early error output before the
+// header, the fatal error output after it; nothing once the document is ended.
+void failure_output(Document& doc, std::string_view message);
+
+// A line outside any document (usage, version).
 void plain_line(Document& doc, std::string_view line);
 
 // Writes what the run has put into its document to standard output.

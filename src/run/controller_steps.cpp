@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "platform/platform.h"
 #include "plc/area_read.h"
@@ -152,10 +153,20 @@ void read_and_show(const Controller& c, const plc::TS7Client& client, Results& r
         const report::AreaWords words{area, s.data_block, c.profile.names_of(table), first, last, s.parameter_line};
         report::show_area(results.document, results.trace, words, reply.item_results[item], reply.bytes[item]);
     };
-    if (s.overview_walk || s.area_token == "Input") show(report::Area::Input, plc::Inputs, NameTable::Input);
-    if (s.overview_walk || s.area_token == "Output") show(report::Area::Output, plc::Outputs, NameTable::Output);
-    if (s.overview_walk || s.area_token == "Merker") show(report::Area::Merker, plc::Merkers, NameTable::Merker);
-    if (text::copy(s.area_token, 1, 5) == "DBase") show(report::Area::DataBlock, plc::DataBlock, NameTable::DataBlock);
+    if (s.walks_inputs) show(report::Area::Input, plc::Inputs, NameTable::Input);
+    if (s.walks_outputs) show(report::Area::Output, plc::Outputs, NameTable::Output);
+    if (s.walks_merkers) show(report::Area::Merker, plc::Merkers, NameTable::Merker);
+    if (s.walks_data_block) show(report::Area::DataBlock, plc::DataBlock, NameTable::DataBlock);
+
+    // A selected area the controller did not answer for is an error, not an
+    // empty success; of the overview's three areas only when all failed.
+    std::vector<int> walked;
+    if (s.walks_inputs) walked.push_back(reply.item_results[plc::Inputs]);
+    if (s.walks_outputs) walked.push_back(reply.item_results[plc::Outputs]);
+    if (s.walks_merkers) walked.push_back(reply.item_results[plc::Merkers]);
+    if (s.walks_data_block) walked.push_back(reply.item_results[plc::DataBlock]);
+    if (!walked.empty() && std::all_of(walked.begin(), walked.end(), [](int r) { return r != 0; }))
+        checked(c.startup, results, walked.back(), messages::multiread_vars);
 }
 
 void end_connection(plc::TS7Client& client, Results& results, bool connected) {

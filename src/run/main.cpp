@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     run::StartUp startup;
     startup.deadline = std::chrono::steady_clock::now() + run::run_time_limit;
     platform::reserve_standard_streams();
+    startup.program = BRIMTOQUEL_PROGRAM;
     startup.flavour = report::Flavour::BRIMTOQUEL_FLAVOUR;
     startup.base_directory = platform::working_directory();
     run::Results results;
@@ -23,8 +24,8 @@ int main(int argc, char** argv) {
         report::flush_document(results.document);
         return code;
     } catch (const ParseFailure& failure) {
-        return run::failure_exit(results, BRIMTOQUEL_PROGRAM, failure);
+        return run::failure_exit(startup, results, failure);
     } catch (const IoFailure& failure) {
-        return run::failure_exit(results, BRIMTOQUEL_PROGRAM, failure);
+        return run::failure_exit(startup, results, failure);
     }
 }

@@ -42,18 +42,20 @@ Selection interpret_parameter_line(std::string parameter_line) {
     if (position_of("Merker", line)) s.area_prefix = "* MW";
     if (position_of("DBase=", line)) s.area_prefix = "* DW";
 
-    if (position_of("DBase=", line)) s.data_block = text::parse_integer(before(",", after("DBase=", line)));
+    if (position_of("DBase=", line))
+        s.data_block = text::parse_integer(before(",", after("DBase=", line)), "selection DBase=");
 
     s.selection_token = before(" ", tail99(line, position_of(" ", line) + 1)) + " ";
     const std::string& token = s.selection_token;
 
-    if (position_of(",Strt=", token)) s.start_address = text::parse_integer(before(",", after(",Strt=", token)));
+    if (position_of(",Strt=", token))
+        s.start_address = text::parse_integer(before(",", after(",Strt=", token)), "selection ,Strt=");
     if (position_of(",No=", token))
-        s.word_count = text::parse_integer(before(",", text::trimmed(after(",No=", token))));
+        s.word_count = text::parse_integer(before(",", text::trimmed(after(",No=", token))), "selection ,No=");
 
     if (position_of(",Group=", token) && position_of("OverView", line)) {
         s.word_count = 1;
-        s.start_address = text::parse_integer(before(" ", after(",Group=", token)));
+        s.start_address = text::parse_integer(before(" ", after(",Group=", token)), "selection ,Group=");
         s.area_prefix = "* xB";
         s.overview = true;
     }
@@ -62,6 +64,10 @@ Selection interpret_parameter_line(std::string parameter_line) {
 
     s.area_token = area_token(line);
     s.overview_walk = s.area_token == "OverView";
+    s.walks_inputs = s.overview_walk || s.area_token == "Input";
+    s.walks_outputs = s.overview_walk || s.area_token == "Output";
+    s.walks_merkers = s.overview_walk || s.area_token == "Merker";
+    s.walks_data_block = copy(s.area_token, 1, 5) == "DBase";
     s.overview_text = position_of("OverView", line) > 0;
     s.traced = position_of("Profiler.Prf", line) > 0;
     return s;

@@ -30,6 +30,10 @@ struct Selection {
     bool overview_walk = false;
     bool overview_text = false;
 
+    // The areas whose words the run shows, by the area token.
+    bool walks_inputs = false, walks_outputs = false, walks_merkers = false, walks_data_block = false;
+    bool walks_an_area() const { return walks_inputs || walks_outputs || walks_merkers || walks_data_block; }
+
     bool traced = false;  // "Profiler.Prf" anywhere
 };
 

@@ -39,12 +39,18 @@ bool key_value(const std::string& line, std::string_view key, std::string& value
     return true;
 }
 
-void read_key(Profile& profile, const std::string& line) {
+void read_key(Profile& profile, const std::string& line, int line_number) {
     if (line.size() < key_length) return;
     std::string con_typ;
     if (key_value(line, "IP-Addr....: ", profile.controller_address)) return;
-    if (key_value(line, "SPS-Rack...: ", profile.rack_text)) return;
-    if (key_value(line, "SPS-Slot...: ", profile.slot_text)) return;
+    if (key_value(line, "SPS-Rack...: ", profile.rack_text)) {
+        profile.rack_line = line_number;
+        return;
+    }
+    if (key_value(line, "SPS-Slot...: ", profile.slot_text)) {
+        profile.slot_line = line_number;
+        return;
+    }
     if (key_value(line, "SPS-Type...: ", profile.controller_type)) return;
     if (key_value(line, "SPS-Local..: ", profile.local_tsap_text)) return;
     if (key_value(line, "SPS-Remote.: ", profile.remote_tsap_text)) return;
@@ -61,12 +67,14 @@ bool passes_filter(const Selection& selection, const std::string& working) {
            position_of(copy(working, 3, 1), "E A M") > 0;
 }
 
-void read_word_line(Profile& profile, const Selection& selection, const std::string& line) {
+void read_word_line(Profile& profile, const Selection& selection, const std::string& line, int line_number) {
     const std::string working =
         text::begins_with(line, "* DB") ? "* D" + tail99(line, position_of(".", line) + 3) : line;
     if (!passes_filter(selection, working)) return;
 
-    const std::int64_t address = text::parse_integer(copy(working, 5, position_of(":", tail99(working, 5)) - 1));
+    const std::int64_t address =
+        text::parse_integer(copy(working, 5, position_of(":", tail99(working, 5)) - 1),
+                            "profile line " + text::decimal_text(line_number) + ", word address");
     const std::string name = tail99(working, position_of(":", working) + 2);
 
     const std::int64_t first = selection.start_address;
@@ -84,7 +92,9 @@ void read_word_line(Profile& profile, const Selection& selection, const std::str
     } else if (area == "* MW") {
         table = NameTable::Merker;
     } else if (area == "* DW") {
-        const std::int32_t block = text::parse_integer(copy(line, 5, position_of(".", tail99(line, 5)) - 1));
+        const std::int32_t block =
+            text::parse_integer(copy(line, 5, position_of(".", tail99(line, 5)) - 1),
+                                "profile line " + text::decimal_text(line_number) + ", data-block number");
         if (block != selection.data_block) return;
         table = NameTable::DataBlock;
     } else {
@@ -95,6 +105,14 @@ void read_word_line(Profile& profile, const Selection& selection, const std::str
 
 }  // namespace
 
+std::vector<std::string> missing_keys(const Profile& profile) {
+    std::vector<std::string> missing;
+    if (profile.controller_address.empty()) missing.emplace_back("IP-Addr....: ");
+    if (profile.rack_text.empty()) missing.emplace_back("SPS-Rack...: ");
+    if (profile.slot_text.empty()) missing.emplace_back("SPS-Slot...: ");
+    return missing;
+}
+
 Profile read_profile_text(std::string_view bytes, const Selection& selection) {
     Profile profile;
     read_profile_text(bytes, selection, profile);
@@ -102,9 +120,14 @@ Profile read_profile_text(std::string_view bytes, const Selection& selection) {
 }
 
 void read_profile_text(std::string_view bytes, const Selection& selection, Profile& profile) {
+    // The byte-order mark Windows editors write is no part of the first key.
+    constexpr std::string_view utf8_bom = "\xEF\xBB\xBF";
+    if (bytes.substr(0, utf8_bom.size()) == utf8_bom) bytes.remove_prefix(utf8_bom.size());
+    int line_number = 0;
     text::for_each_line(bytes, [&](const std::string& line) {
-        read_key(profile, line);
-        read_word_line(profile, selection, line);
+        ++line_number;
+        read_key(profile, line, line_number);
+        read_word_line(profile, selection, line, line_number);
     });
     if (text::begins_with(profile.controller_type, "S7 - "))
         profile.controller_type = "S7-" + profile.controller_type.substr(5);

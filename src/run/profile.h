@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "run/parameter_line.h"
 
@@ -21,12 +22,17 @@ struct Profile {
     std::string local_tsap_text, remote_tsap_text;
     std::uint16_t connection_type = 1;
     std::string description, profile_label;
-    NameTables names;  // the words of the selected window, by word offset
+    int rack_line = 0, slot_line = 0;  // where the rack and slot were set, for messages
+    NameTables names;                  // the words of the selected window, by word offset
 
     const std::array<std::string, name_table_size>& names_of(NameTable table) const {
         return names[static_cast<std::size_t>(table)];
     }
 };
+
+// The keys a run needs that the profile leaves empty, as the profile writes
+// them ("IP-Addr....: ").
+std::vector<std::string> missing_keys(const Profile& profile);
 
 // Reads the profile at path: its settings, and the names of the words the
 // selection reads. Throws IoFailure when the file cannot be read and

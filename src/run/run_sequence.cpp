@@ -4,6 +4,7 @@
 #include "plc/s7_client.h"
 #include "report/controller_report.h"
 #include "report/messages.h"
+#include "report/usage.h"
 #include "run/controller_steps.h"
 #include "run/parameter_line.h"
 #include "run/profile.h"
@@ -17,6 +18,17 @@ namespace {
 
 constexpr unsigned trace_failure_pause_ms = 1000;
 
+bool is_any_of(const std::string& s, std::initializer_list<std::string_view> words) {
+    for (std::string_view word : words)
+        if (s == word) return true;
+    return false;
+}
+
+// The second word of the line as the user wrote it; empty when there is none.
+std::string shown_selection(const Selection& selection) {
+    return text::position_of(" ", selection.parameter_line) ? text::trimmed(selection.selection_token) : "";
+}
+
 std::string closing_text(const Selection& selection, const Profile& profile) {
     const char* kind = selection.overview_text ? "SPS-Words" : "Word-Values";
     return "(SPS) " + profile.description + ": " + kind + " for " + selection.area_token;
@@ -28,8 +40,18 @@ int run_sensor(const StartUp& startup, Results& results, const std::vector<std::
     report::Document& doc = results.document;
     doc.flavour = startup.flavour;
     const std::string separator(1, platform::directory_separator);
+    if (arguments.size() == 1 && is_any_of(arguments[0], {"--help", "-h", "/?"})) {
+        report::usage(doc, startup.program);
+        return 0;
+    }
+    if (arguments.size() == 1 && is_any_of(arguments[0], {"--version", "-V"})) {
+        report::version(doc, startup.program, version::number, version::date);
+        return 0;
+    }
     const std::string parameter_line = join_parameter_line(arguments);
-    const std::string profile_path = startup.base_directory + separator + (arguments.empty() ? "" : arguments[0]);
+    const std::string profile_name = arguments.empty() ? "" : arguments[0];
+    const std::string profile_path =
+        platform::is_absolute_path(profile_name) ? profile_name : startup.base_directory + separator + profile_name;
 
     if (!platform::is_regular_file(profile_path)) {
         report::early_error_output(doc, report::messages::profile_missing(profile_path));
@@ -39,19 +61,33 @@ int run_sensor(const StartUp& startup, Results& results, const std::vector<std::
 
     if (selection.traced &&
         !report::open_trace_log(results.trace, startup.base_directory + separator + "Profiler.Trc")) {
-        report::plain_line(doc, report::messages::trace_file_failed);
+        report::early_error_output(doc, report::messages::trace_file_failed);
         report::flush_document(doc);
         platform::sleep_ms(trace_failure_pause_ms);
         return 0;
     }
 
-    const Profile profile = read_profile(profile_path, selection);
-    if (profile.controller_address.empty() || profile.rack_text.empty() || profile.slot_text.empty()) {
-        report::early_error_output(doc, report::messages::profile_invalid);
+    if (!selection.walks_an_area()) {
+        report::early_error_output(doc, report::messages::selection_names_no_area(shown_selection(selection)));
         return 0;
     }
-    const Controller controller{startup, selection, profile, text::parse_integer(profile.rack_text),
-                                text::parse_integer(profile.slot_text)};
+    if (selection.word_count <= 0) {
+        report::early_error_output(doc, report::messages::selection_reads_no_word(shown_selection(selection)));
+        return 0;
+    }
+
+    const Profile profile = read_profile(profile_path, selection);
+    if (const std::vector<std::string> missing = missing_keys(profile); !missing.empty()) {
+        report::early_error_output(doc, report::messages::profile_invalid);
+        report::diagnostic(startup.program, report::messages::profile_lacks(profile_path, missing));
+        return 0;
+    }
+    const auto where = [](int line, const char* key) {
+        return "profile line " + text::decimal_text(line) + ", " + key;
+    };
+    const Controller controller{startup, selection, profile,
+                                text::parse_integer(profile.rack_text, where(profile.rack_line, "SPS-Rack...:")),
+                                text::parse_integer(profile.slot_text, where(profile.slot_line, "SPS-Slot...:"))};
 
     report::run_banner(results.trace, version::program, version::number, version::date,
                        display_form(parameter_line, profile.profile_label), profile.controller_address,
@@ -76,8 +112,9 @@ int run_sensor(const StartUp& startup, Results& results, const std::vector<std::
     return 0;
 }
 
-int failure_exit(Results& results, const char* program, const std::exception& failure) {
-    // What the run wrote before the failure still reaches its readers.
+int failure_exit(const StartUp& startup, Results& results, const std::exception& failure) {
+    // The monitor still gets a document it can read, with the failure in it.
+    report::failure_output(results.document, report::messages::run_failed(failure.what()));
     try {
         report::flush_document(results.document);
     } catch (const IoFailure&) {
@@ -86,9 +123,7 @@ int failure_exit(Results& results, const char* program, const std::exception& fa
         report::flush_trace_log(results.trace);
     } catch (const IoFailure&) {
     }
-    // CR LF like every other line the program writes, on every platform.
-    const std::string report = std::string(program) + ": " + failure.what() + "\r\n";
-    platform::write_stderr(report.data(), report.size());
+    report::diagnostic(startup.program, failure.what());
     return 1;
 }
 

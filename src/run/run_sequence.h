@@ -17,6 +17,7 @@ inline constexpr std::chrono::seconds run_time_limit{30};
 
 // Settings fixed before the run starts.
 struct StartUp {
+    std::string program = "brimtoquel";  // names it in help and on standard error
     report::Flavour flavour = report::Flavour::Xml;
     std::string base_directory;
     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
@@ -33,8 +34,8 @@ struct Results {
 // Throws ParseFailure or IoFailure for the failure exit.
 int run_sensor(const StartUp& startup, Results& results, const std::vector<std::string>& arguments);
 
-// The failure exit: what the run wrote goes out, the report to standard
-// error. Returns the exit code (1).
-int failure_exit(Results& results, const char* program, const std::exception& failure);
+// The failure exit: the document ends with the failure and goes out, the
+// report goes to standard error. Returns the exit code (1).
+int failure_exit(const StartUp& startup, Results& results, const std::exception& failure);
 
 }  // namespace run

@@ -4,15 +4,20 @@
 #include <stdexcept>
 #include <string>
 
-// A number that does not parse where the run needs one; carries the text.
+// A number that does not parse where the run needs one; carries the text
+// and, where known, where it stands ("profile line 2, SPS-Rack...").
 class ParseFailure : public std::runtime_error {
 public:
-    explicit ParseFailure(std::string text)
-        : std::runtime_error("not an integer: '" + text + "'"), text_(std::move(text)) {}
+    explicit ParseFailure(std::string text, std::string where = "")
+        : std::runtime_error("not an integer: '" + text + "'" + (where.empty() ? "" : " (" + where + ")")),
+          text_(std::move(text)),
+          where_(std::move(where)) {}
     const std::string& text() const { return text_; }
+    const std::string& where() const { return where_; }
 
 private:
     std::string text_;
+    std::string where_;
 };
 
 // An input or output error on a text file or on standard output.

@@ -84,6 +84,12 @@ bool try_parse_integer(std::string_view s, std::int32_t& value) {
     return true;
 }
 
+std::int32_t parse_integer(std::string_view s, std::string_view where) {
+    std::int32_t v = 0;
+    if (!try_parse_integer(s, v)) throw ParseFailure(std::string(s), std::string(where));
+    return v;
+}
+
 std::int32_t parse_integer(std::string_view s) {
     std::int32_t v = 0;
     if (!try_parse_integer(s, v)) throw ParseFailure(std::string(s));

@@ -28,6 +28,8 @@ bool begins_with(std::string_view s, std::string_view prefix);
 // digits after "$", "x", "X", "0x" or "0X". Throws ParseFailure on anything
 // else, including an empty text and trailing blanks.
 std::int32_t parse_integer(std::string_view s);
+// The same; a failure says where the text stands.
+std::int32_t parse_integer(std::string_view s, std::string_view where);
 
 // Same rules, without throwing.
 bool try_parse_integer(std::string_view s, std::int32_t& value);

@@ -18,7 +18,9 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-const std::string turned_away = "* Trace-File failed...\r\n";
+bool is_turned_away(const std::string& out) {
+    return out == turned_away_output(xml_program) || out == turned_away_output(context_program);
+}
 
 // The trace of a whole good run; the controller clock is the host's, so only
 // its shape is compared.
@@ -81,7 +83,7 @@ TEST(ConcurrentTrace, RunStartedWhileTheTraceFileIsHeldIsTurnedAwayAndLeavesItAl
             HeldTraceFile held(dir);
             ASSERT_EQ(held.error(), "");
             const ProcessResult second = run_in(dir, program, args);
-            EXPECT_EQ(second.out, turned_away);
+            EXPECT_EQ(second.out, turned_away_output(program));
             EXPECT_EQ(second.err, "");
             EXPECT_EQ(second.exit_code, 0);
             EXPECT_GE(second.seconds, 0.99);  // the pause before it ends
@@ -117,7 +119,7 @@ TEST(ConcurrentTrace, TwoTracedRunsAtOnceNeverShareTheTraceFile) {
         // A run is settled once it has ended or has been turned away (it
         // then pauses for a second, holding nothing).
         const auto settled = [&](const Started& run) {
-            return ended(run) || outputs.read(run.out_file) == turned_away;
+            return ended(run) || is_turned_away(outputs.read(run.out_file));
         };
         // Only a guard against a hang: a run ends within Snap7's time-outs.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
@@ -125,8 +127,8 @@ TEST(ConcurrentTrace, TwoTracedRunsAtOnceNeverShareTheTraceFile) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ASSERT_TRUE(settled(a) && settled(b)) << "repetition " << rep;
 
-        const bool a_away = outputs.read(a.out_file) == turned_away;
-        const bool b_away = outputs.read(b.out_file) == turned_away;
+        const bool a_away = is_turned_away(outputs.read(a.out_file));
+        const bool b_away = is_turned_away(outputs.read(b.out_file));
         EXPECT_FALSE(a_away && b_away) << "repetition " << rep;
         // The file holds one whole run of one that was not turned away; when
         // both ran to the end, the later one's trace replaced the earlier's.
@@ -142,7 +144,7 @@ TEST(ConcurrentTrace, TwoTracedRunsAtOnceNeverShareTheTraceFile) {
         EXPECT_EQ(r.exit_code, 0) << run.params;
         EXPECT_EQ(r.err, "") << run.params;
         const std::string out = outputs.read(run.out_file);
-        EXPECT_TRUE(out == turned_away || out.find("<Value>300</Value>") != std::string::npos ||
+        EXPECT_TRUE(is_turned_away(out) || out.find("<Value>300</Value>") != std::string::npos ||
                     out.find("ConText.EW0__ 300,") != std::string::npos)
             << run.params << ": " << out;
     }

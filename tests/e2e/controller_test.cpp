@@ -230,32 +230,39 @@ TEST(Controller, MerkerReadIsLimitedToFourWordsWithWarning) {
     EXPECT_TRUE(has(lines, "VAR xFrm=0,xCnt=8,xTyp=Merker"));
 }
 
-TEST(Controller, ItemTheControllerDoesNotHaveShowsNoData) {
+TEST(Controller, ItemTheControllerDoesNotHaveIsAnErrorInTheDocument) {
     struct Case {
         const char* selection;
         const char* header;
-        const char* closing;
+        const char* error;
     } cases[] = {
-        {"DBase=11,Strt=0,No=2", "DMP DBase-Bytes...", "# (SPS) Boiler house: Word-Values for DBase=11\r\n\r\n"},
-        {"Input,Strt=1023,No=2", "DMP Input-Bytes...", "# (SPS) Boiler house: Word-Values for Input\r\n\r\n"},
+        {"DBase=11,Strt=0,No=2", "DMP DBase-Bytes...", "Multiread Vars: SPS CPU : Item not available"},
+        {"DBase=10,Strt=0,No=2", "DMP DBase-Bytes...",
+         "Multiread Vars: SPS CPU : Address out of range"},  // past its end
+        {"Input,Strt=1023,No=2", "DMP Input-Bytes...", "Multiread Vars: SPS CPU : Address out of range"},
         // Beyond what a request can address: not sent wrapped to address 0.
-        {"Input,Strt=2097152,No=1", "DMP Input-Bytes...", "# (SPS) Boiler house: Word-Values for Input\r\n\r\n"},
-        {"Input,Strt=-2097148,No=1", "DMP Input-Bytes...", "# (SPS) Boiler house: Word-Values for Input\r\n\r\n"},
+        {"Input,Strt=2097152,No=1", "DMP Input-Bytes...", "Multiread Vars: SPS CPU : Address out of range"},
+        {"Input,Strt=-2097148,No=1", "DMP Input-Bytes...", "Multiread Vars: SPS CPU : Address out of range"},
+        // Not a block number: never asked for.
+        {"DBase=65546,Strt=0,No=1", "DMP DBase-Bytes...", "Multiread Vars: SPS CPU : Address out of range"},
     };
     Served served("127.0.0.15", memory_of({"EB0=12 34 56 78", "DB10.DBB0=00 2A"}));
     TempDir dir;
     dir.write("Plc1.txt", controller_profile("127.0.0.15"));
     for (const Case& c : cases) {
         const ProcessResult r = run_in(dir, context_program, {"Plc1.txt", c.selection, "Profiler.Prf"});
-        EXPECT_EQ(r.out, c.closing) << c.selection;
+        EXPECT_EQ(r.out, "# Error: " + std::string(c.error) + "\r\n\r\n") << c.selection;
         const Lines lines = trace_messages(dir.read("Profiler.Trc"));
-        ASSERT_GE(lines.size(), 3u);
-        EXPECT_EQ(Lines(lines.end() - 3, lines.end()), (Lines{c.header, "DMP No Data...", "SPS Ending Connection..."}))
+        ASSERT_GE(lines.size(), 4u);
+        const std::string error = c.error;
+        const std::string traced_error = "SPS Multiread Vars --> " + error.substr(error.find(": ") + 2);
+        EXPECT_EQ(Lines(lines.end() - 4, lines.end()),
+                  (Lines{c.header, "DMP No Data...", traced_error, "SPS Ending Connection..."}))
             << c.selection;
     }
 }
 
-TEST(Controller, ZeroWordsReadNothing) {
+TEST(Controller, ZeroWordsReadNothingAndSayWhy) {
     Served served("127.0.0.16", memory_of({"EB0=12 34"}));
     TempDir dir;
     dir.write("Plc1.txt", controller_profile("127.0.0.16"));
@@ -263,6 +270,11 @@ TEST(Controller, ZeroWordsReadNothing) {
         const ProcessResult r = run_in(dir, xml_program, {"Plc1.txt", selection});
         EXPECT_EQ(r.exit_code, 0);
         EXPECT_EQ(r.out.find("<Result>"), std::string::npos) << selection;
+        EXPECT_EQ(
+            r.out.rfind(
+                "<Prtg>\r\n\r\n<Error>1</Error>\r\n<Text>Error 1010: Selection '" + std::string(selection) + "' ", 0),
+            0u)
+            << r.out;
         EXPECT_NE(r.out.find("</Prtg>"), std::string::npos) << selection;
     }
 }

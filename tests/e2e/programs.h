@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "support/process.h"
 #include "support/temp_dir.h"
+#include "support/xml_check.h"
 
 struct Program {
     const char* name;     // flavour
@@ -37,15 +40,33 @@ inline std::pair<std::string, std::vector<std::string>> command_for(const Progra
     return {runner ? runner : "/usr/bin/wine", runner_args};
 }
 
+// Whatever the XML program writes must be a document PRTG can read; the
+// help and version texts, and nothing at all, are no document.
+inline void expect_readable_by_prtg(const Program& program, const std::string& out) {
+    if (std::string(program.name) != "xml" || out.empty() || out.rfind("usage: ", 0) == 0 ||
+        out.rfind("brimtoquel ", 0) == 0)
+        return;
+    EXPECT_EQ(xml_problem(out), "") << out;
+}
+
 inline ProcessResult run_in(const TempDir& dir, const Program& program, const std::vector<std::string>& args) {
     const auto [file, file_args] = command_for(program, args);
-    return run_program(file, file_args, dir.path());
+    ProcessResult result = run_program(file, file_args, dir.path());
+    expect_readable_by_prtg(program, result.out);
+    return result;
 }
 
 inline std::unique_ptr<Process> start_in(const TempDir& dir, const Program& program,
                                          const std::vector<std::string>& args) {
     const auto [file, file_args] = command_for(program, args);
     return std::make_unique<Process>(file, file_args, dir.path());
+}
+
+// What a traced run turned away by another run's trace file writes.
+inline std::string turned_away_output(const Program& program) {
+    return std::string(program.name) == "xml"
+               ? "<Prtg>\r\n\r\n<Error>1</Error>\r\n<Text>* Trace-File failed...</Text>\r\n\r\n</Prtg>\r\n"
+               : "* Trace-File failed...\r\n";
 }
 
 // A profile for a controller at the given address.

@@ -62,6 +62,12 @@ TEST(RunPaths, IncompleteProfileLeavesAnEmptyTraceFile) {
 
     const ProcessResult context = run_in(dir, context_program, {"Plc1.txt", "Input,No=1"});
     EXPECT_EQ(context.out, "Error 1007: Profile Parameters invalid...\r\n");
+    // Standard error tells a person which keys to fill in.
+    const std::string lacks = "brimtoquel-context: Error 1007: the profile ";
+    EXPECT_EQ(context.err.rfind(lacks, 0), 0u) << context.err;
+    const std::string tail = "Plc1.txt has no value for SPS-Slot...:\r\n";  // the path as the platform writes it
+    EXPECT_TRUE(context.err.size() > tail.size() && context.err.substr(context.err.size() - tail.size()) == tail)
+        << context.err;
 }
 
 TEST(RunPaths, TraceFileThatCannotBeCreatedEndsTheRunAfterAPause) {
@@ -70,7 +76,7 @@ TEST(RunPaths, TraceFileThatCannotBeCreatedEndsTheRunAfterAPause) {
     std::filesystem::create_directory(dir.file("Profiler.Trc"));
     for (const Program& program : all_programs) {
         const ProcessResult r = run_in(dir, program, {"Plc1.txt", "Input,No=1", "Profiler.Prf"});
-        EXPECT_EQ(r.out, "* Trace-File failed...\r\n") << program.name;
+        EXPECT_EQ(r.out, turned_away_output(program)) << program.name;
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.exit_code, 0);
         EXPECT_GE(r.seconds, 0.99);
@@ -83,20 +89,29 @@ TEST(RunPaths, NumbersThatDoNotParseEndTheRunWithExitCodeOne) {
     dir.write("Rack.txt", "IP-Addr....: 127.0.0.1\r\nSPS-Rack...: one\r\nSPS-Slot...: 2\r\n");
     struct Case {
         std::vector<std::string> args;
-        const char* report;
+        const char* failure;  // as standard error reports it, after the program's name
     } cases[] = {
-        {{"Plc1.txt", "Output,Strt=4"}, "brimtoquel: not an integer: '4 '\r\n"},
-        {{"Plc1.txt", "OverView,Group=40,No=2"}, "brimtoquel: not an integer: '40,No=2'\r\n"},
-        {{"Plc1.txt", "DBase=5", "Profiler.Prf"}, "brimtoquel: not an integer: '5 Profiler.Prf'\r\n"},
-        {{"Plc1.txt", "Output,No=eight"}, "brimtoquel: not an integer: 'eight'\r\n"},
-        {{"Plc1.txt", "Input,Strt=0,No=2", "Profiler.Prf"}, "brimtoquel: not an integer: '2 '\r\n"},  // "* EW2 :"
-        {{"Rack.txt", "Output,No=1"}, "brimtoquel: not an integer: 'one'\r\n"},
+        {{"Plc1.txt", "Output,Strt=4"}, "not an integer: '4 ' (selection ,Strt=)"},
+        {{"Plc1.txt", "OverView,Group=40,No=2"}, "not an integer: '40,No=2' (selection ,Group=)"},
+        {{"Plc1.txt", "DBase=5", "Profiler.Prf"}, "not an integer: '5 Profiler.Prf' (selection DBase=)"},
+        {{"Plc1.txt", "Output,No=eight"}, "not an integer: 'eight' (selection ,No=)"},
+        {{"Plc1.txt", "Input,Strt=0,No=2", "Profiler.Prf"},
+         "not an integer: '2 ' (profile line 6, word address)"},  // "* EW2 :"
+        {{"Rack.txt", "Output,No=1"}, "not an integer: 'one' (profile line 2, SPS-Rack...:)"},
     };
     for (const Case& c : cases) {
-        const ProcessResult r = run_in(dir, xml_program, c.args);
-        EXPECT_EQ(r.out, "") << c.report;
-        EXPECT_EQ(r.err, c.report);
-        EXPECT_EQ(r.exit_code, 1);
+        const std::string failure = c.failure;
+        for (const Program& program : all_programs) {
+            const ProcessResult r = run_in(dir, program, c.args);
+            // The monitor reads the failure in a document of its own kind.
+            const std::string document =
+                std::string(program.name) == "xml"
+                    ? "<Prtg>\r\n\r\n<Error>1</Error>\r\n<Text>Error 1009: " + failure + "</Text>\r\n\r\n</Prtg>\r\n"
+                    : "Error 1009: " + failure + "\r\n";
+            EXPECT_EQ(r.out, document) << program.name;
+            EXPECT_EQ(r.err, std::string(program.program) + ": " + failure + "\r\n");
+            EXPECT_EQ(r.exit_code, 1);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // Snap7 copies whatever length a reply item claims.
 #include <gtest/gtest.h>
 
+#include "plc/area_read.h"
 #include "run/run_sequence.h"
 #include "support/fake_snap7.h"
 #include "support/temp_dir.h"
@@ -85,8 +86,23 @@ TEST(AreaRead, BlockNumberBeyondSixteenBitsIsNeverAskedFor) {
         const bool shown = c.asked_amount > 0;
         EXPECT_EQ(results.document.text.find("<Value>42</Value>") != std::string::npos, shown) << c.block;
         EXPECT_EQ(std::find(trace.begin(), trace.end(), "DMP No Data...") != trace.end(), !shown) << c.block;
-        EXPECT_FALSE(results.document.error) << c.block;
+        // The selected area read nothing: an error, not an empty success.
+        EXPECT_EQ(results.document.error, !shown) << c.block;
     }
+}
+
+TEST(AreaRead, NegativeByteCountAsksForNothing) {
+    // Snap7 would send -2 as a request for 65534 bytes.
+    fake::reset();
+    plc::TS7Client client;
+    client.create();
+    const plc::AreaReply reply = plc::read_areas(client, {0, -2, 1});
+    ASSERT_EQ(fake::record().items.size(), 6u);
+    for (int i : {0, 1, 2, 5}) {
+        EXPECT_EQ(fake::record().items[i].Amount, 0) << i;
+        EXPECT_TRUE(reply.bytes[i].empty()) << i;
+    }
+    EXPECT_EQ(reply.result, 0);
 }
 
 }  // namespace

@@ -257,4 +257,30 @@ TEST(SensorOutput, PlainLineStandsAlone) {
     }
 }
 
+TEST(SensorOutput, FailureEndsTheDocumentInTheStateItIsIn) {
+    const std::string message = "Error 1009: not an integer: 'x'";
+    struct Case {
+        Flavour flavour;
+        std::function<void(Document&)> before;
+        std::string expected;
+    } cases[] = {
+        {Flavour::Xml, [](Document&) {},
+         doc({"<Prtg>", "", "<Error>1</Error>", "<Text>" + message + "</Text>", "", "</Prtg>"})},
+        {Flavour::ConText, [](Document&) {}, doc({message})},
+        {Flavour::Xml, [](Document& d) { document_header(d); },
+         doc({"", "<Prtg>", "<Error>1</Error>", "<Text>" + message + "</Text>", "", "</Prtg>"})},
+        {Flavour::Statistic, [](Document& d) { document_header(d); }, doc({"# Error: " + message})},
+        {Flavour::Xml, [](Document& d) { document_header(d), document_footer(d); },
+         doc({"", "<Prtg>", "", "</Prtg>", ""})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.expected));
+        Document d;
+        d.flavour = c.flavour;
+        c.before(d);
+        failure_output(d, message);
+        EXPECT_EQ(d.text, c.expected);
+    }
+}
+
 }  // namespace

@@ -313,4 +313,24 @@ TEST(Profile, CtrlZEndsTheProfile) {
     EXPECT_EQ(filled(run), (Entries{"input 0 = Flow", "input 2 = Pressure"}));
 }
 
+TEST(Profile, ByteOrderMarkAtTheStartIsSkipped) {
+    const Selection selection = interpret_parameter_line("Plc1.txt Input,No=1");
+    const Profile with_mark =
+        run::read_profile_text("\xEF\xBB\xBFIP-Addr....: 192.0.2.10\r\n* EW0: Flow\r\n", selection);
+    EXPECT_EQ(with_mark.controller_address, "192.0.2.10");
+    EXPECT_EQ(with_mark.names_of(run::NameTable::Input)[0], "Flow");
+    // Only at the start of the file.
+    const Profile later =
+        run::read_profile_text("Description: x\r\n\xEF\xBB\xBFIP-Addr....: 192.0.2.10\r\n", selection);
+    EXPECT_EQ(later.controller_address, "");
+}
+
+TEST(Profile, MissingKeysAreNamed) {
+    const Selection selection = interpret_parameter_line("Plc1.txt Input,No=1");
+    EXPECT_EQ(run::missing_keys(run::read_profile_text("SPS-Slot...: 2\n", selection)),
+              (std::vector<std::string>{"IP-Addr....: ", "SPS-Rack...: "}));
+    EXPECT_EQ(run::missing_keys(run::read_profile_text("IP-Addr....: a\nSPS-Rack...: 0\nSPS-Slot...: 2\n", selection)),
+              std::vector<std::string>{});
+}
+
 }  // namespace

@@ -54,21 +54,44 @@ TEST_F(RunSequence, RequestsSixItemsAtTheStartAddress) {
     }
 }
 
-TEST_F(RunSequence, NegativeWordCountAsksForNoBytesAndShowsNoChannel) {
-    // Snap7 would send -2 as a request for 65534 bytes.
-    EXPECT_EQ(run_with({"Plc1.txt", "Input,No=-1", "Profiler.Prf"}), 0);
-    for (int i : {0, 1, 2, 5}) EXPECT_EQ(fake::record().items.at(i).Amount, 0) << i;
-    EXPECT_EQ(results.document.text,
-              "\r\n<Prtg>\r\n\r\n<Text>(SPS) Boiler house: Word-Values for Input</Text>\r\n\r\n</Prtg>\r\n\r\n");
-    const Lines trace = trace_messages(dir.read("Profiler.Trc"));
-    EXPECT_NE(std::find(trace.begin(), trace.end(), "VAR xFrm=0,xCnt=-2,xTyp=Input"), trace.end());
-}
-
-TEST_F(RunSequence, HugeNegativeWordCountDoesNotOverflow) {
-    EXPECT_EQ(run_with({"Plc1.txt", "Input,Strt=2147483647,No=-2147483648", "Profiler.Prf"}), 0);
-    const Lines trace = trace_messages(dir.read("Profiler.Trc"));
-    EXPECT_NE(std::find(trace.begin(), trace.end(), "VAR xFrm=2147483647,xCnt=-4294967296,xTyp=Input"), trace.end());
-    EXPECT_EQ(fake::record().items.at(0).Amount, 0);
+TEST_F(RunSequence, SelectionThatReadsNothingIsAnErrorWithoutConnecting) {
+    struct Case {
+        const char* selection;
+        report::Flavour flavour;
+        std::string document;
+    } cases[] = {
+        {"Input,No=-1", report::Flavour::Xml,
+         "<Prtg>\r\n\r\n<Error>1</Error>\r\n<Text>Error 1010: Selection 'Input,No=-1' reads no word: give ,No= "
+         "from 1 to 32</Text>\r\n\r\n</Prtg>\r\n"},
+        {"Input,Strt=2147483647,No=-2147483648", report::Flavour::Statistic,
+         "Error 1010: Selection 'Input,Strt=2147483647,No=-2147483648' reads no word: give ,No= from 1 to 32\r\n"},
+        {"Input,Strt=0,No=0", report::Flavour::ConText,
+         "Error 1010: Selection 'Input,Strt=0,No=0' reads no word: give ,No= from 1 to 32\r\n"},
+        {"OverView", report::Flavour::ConText,  // no ",Group=": no word either
+         "Error 1010: Selection 'OverView' names no area: Input, Output, Merker, DBase=n or OverView, followed by "
+         "its options\r\n"},
+        {"OverView,No=0", report::Flavour::ConText,
+         "Error 1010: Selection 'OverView,No=0' reads no word: give ,No= from 1 to 32\r\n"},
+        {"Eingang,Strt=0,No=2", report::Flavour::Xml,
+         "<Prtg>\r\n\r\n<Error>1</Error>\r\n<Text>Error 1010: Selection 'Eingang,Strt=0,No=2' names no area: "
+         "Input, Output, Merker, DBase=n or OverView, followed by its options</Text>\r\n\r\n</Prtg>\r\n"},
+        {"input,Strt=0,No=2", report::Flavour::ConText,
+         "Error 1010: Selection 'input,Strt=0,No=2' names no area: Input, Output, Merker, DBase=n or OverView, "
+         "followed by its options\r\n"},
+        {"Input", report::Flavour::ConText,  // no comma, so no area token
+         "Error 1010: Selection 'Input' names no area: Input, Output, Merker, DBase=n or OverView, followed by its "
+         "options\r\n"},
+    };
+    for (const Case& c : cases) {
+        fake::reset();
+        run::StartUp fresh;
+        fresh.base_directory = dir.path();
+        fresh.flavour = c.flavour;
+        run::Results fresh_results;
+        EXPECT_EQ(run::run_sensor(fresh, fresh_results, {"Plc1.txt", c.selection}), 0) << c.selection;
+        EXPECT_EQ(fresh_results.document.text, c.document) << c.selection;
+        EXPECT_EQ(fake::record().creates, 0) << c.selection;
+    }
 }
 
 TEST_F(RunSequence, WindowBeyondTheAddressableRangeIsNotRequested) {
@@ -195,6 +218,50 @@ TEST_F(RunSequence, MerkerWarningOnlyBeyondEightBytes) {
         EXPECT_NE(std::find(trace.begin(), trace.end(), c.window), trace.end()) << c.selection;
         EXPECT_EQ(fake::record().items.at(2).Amount, 8) << c.selection;
     }
+}
+
+TEST_F(RunSequence, HelpAndVersionAsTheOnlyArgument) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* begins;  // empty: no help, the profile is looked for
+    } cases[] = {
+        {{"--help"}, "usage: brimtoquel PROFILE SELECTION"},
+        {{"-h"}, "usage: brimtoquel PROFILE SELECTION"},
+        {{"/?"}, "usage: brimtoquel PROFILE SELECTION"},
+        {{"--version"}, "brimtoquel 3.3 (18.01.24)\r\n"},
+        {{"-V"}, "brimtoquel 3.3 (18.01.24)\r\n"},
+        {{"--help", "Input,No=1"}, ""},
+        {{"--Help"}, ""},
+    };
+    for (const Case& c : cases) {
+        fake::reset();
+        run::Results fresh;
+        EXPECT_EQ(run::run_sensor(startup, fresh, c.args), 0) << c.args[0];
+        if (*c.begins) {
+            EXPECT_EQ(fresh.document.text.rfind(c.begins, 0), 0u) << fresh.document.text;
+        } else {
+            EXPECT_NE(fresh.document.text.find("Error 1006: Profile "), std::string::npos) << fresh.document.text;
+        }
+        EXPECT_EQ(fake::record().creates, 0) << c.args[0];
+    }
+    run::Results help;
+    run::run_sensor(startup, help, {"--help"});
+    for (const char* part :
+         {"brimtoquel-statistic", "brimtoquel-context", "OverView,Group=", "Exit codes:", "working directory"})
+        EXPECT_NE(help.document.text.find(part), std::string::npos) << part;
+}
+
+TEST_F(RunSequence, AbsoluteProfilePathIsUsedAsGiven) {
+    TempDir elsewhere;
+    startup.base_directory = elsewhere.path();
+    fake::script().item_bytes[0] = {0x01, 0x2C};
+    EXPECT_EQ(run_with({dir.file("Plc1.txt"), "Input,Strt=4,No=1"}), 0);
+    EXPECT_NE(results.document.text.find("<Channel>EW4: Pressure</Channel>"), std::string::npos)
+        << results.document.text;
+    run::Results missing;
+    EXPECT_EQ(run::run_sensor(startup, missing, {dir.file("Gone.txt"), "Input,No=1"}), 0);
+    EXPECT_NE(missing.document.text.find("Error 1006: Profile " + dir.file("Gone.txt") + " missing..."),
+              std::string::npos);
 }
 
 }  // namespace

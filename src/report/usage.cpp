@@ -1,0 +1,45 @@
+#include "report/usage.h"
+
+#include <string>
+
+#include "platform/platform.h"
+
+namespace report {
+
+void usage(Document& doc, std::string_view program) {
+    const std::string p(program);
+    for (const std::string& text : std::initializer_list<std::string>{
+             "usage: " + p + " PROFILE SELECTION [Profiler.Prf] [,Int|,Bcd] [# comment]",
+             "       " + p + " --help | --version",
+             "",
+             "Reads up to 32 words of one memory area of a Siemens S7 controller or LOGO!",
+             "module named in PROFILE and prints one channel per word.",
+             "",
+             "SELECTION: an area word followed directly by its options:",
+             "  Input, Output, Merker or DBase=n (data block n)  with ,Strt=ADDRESS,No=COUNT",
+             "  OverView,Group=ADDRESS  one word each of inputs, outputs and merkers",
+             "  ,Int or ,Bcd            read every word as a signed integer or as BCD",
+             "Profiler.Prf anywhere writes the trace log Profiler.Trc in the working directory.",
+             "",
+             "Programs: brimtoquel (PRTG XML), brimtoquel-statistic (Message./Statistic.",
+             "lines), brimtoquel-context (ConText. lines).",
+             "PROFILE is looked for in the working directory unless it is an absolute path.",
+             "",
+             "Exit codes: 0 when the run ends in order, also with an error in its output;",
+             "1 when a value does not parse or a file cannot be read or written (the",
+             "report then also goes to standard error).",
+         })
+        plain_line(doc, text);
+}
+
+void version(Document& doc, std::string_view program, std::string_view number, std::string_view date) {
+    plain_line(doc, std::string(program) + " " + std::string(number) + " (" + std::string(date) + ")");
+}
+
+void diagnostic(std::string_view program, std::string_view text) {
+    // CR LF like every other line the program writes, on every platform.
+    const std::string line = std::string(program) + ": " + std::string(text) + "\r\n";
+    platform::write_stderr(line.data(), line.size());
+}
+
+}  // namespace report

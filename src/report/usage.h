@@ -1,0 +1,16 @@
+// What a person asking the program for help or its version reads.
+#pragma once
+
+#include <string_view>
+
+#include "report/sensor_output.h"
+
+namespace report {
+
+void usage(Document& doc, std::string_view program);
+void version(Document& doc, std::string_view program, std::string_view number, std::string_view date);
+
+// One line on standard error: "program: text".
+void diagnostic(std::string_view program, std::string_view text);
+
+}  // namespace report
