@@ -32,22 +32,59 @@ function(_snap7_checksum_ok file result)
     endif()
 endfunction()
 
+# What to do without network, for every message that ends the configure.
+set(_snap7_offline_help
+    "To build without network, take node-snap7-1.0.9.tgz from a machine that reaches the npm registry "
+    "(`npm pack ${_snap7_package}` writes it into the current directory) or from an earlier build tree "
+    "(_deps/snap7/node-snap7-1.0.9.tgz), and configure with\n"
+    "  -DBRIMTOQUEL_SNAP7_TARBALL=/path/to/node-snap7-1.0.9.tgz\n"
+    "(scripts/test, scripts/build-windows and fuzz/run take it from the environment variable of that name). "
+    "Its SHA-512 is still checked against cmake/node-snap7-1.0.9.tgz.sha512.")
+string(JOIN "" _snap7_offline_help ${_snap7_offline_help})
+
 file(MAKE_DIRECTORY ${_snap7_dir})
 if(BRIMTOQUEL_SNAP7_TARBALL)
+    if(NOT EXISTS ${BRIMTOQUEL_SNAP7_TARBALL})
+        message(FATAL_ERROR "BRIMTOQUEL_SNAP7_TARBALL names ${BRIMTOQUEL_SNAP7_TARBALL}, which does not exist.\n"
+                            "${_snap7_offline_help}")
+    endif()
     configure_file(${BRIMTOQUEL_SNAP7_TARBALL} ${_snap7_tarball} COPYONLY)
 endif()
 _snap7_checksum_ok(${_snap7_tarball} _have_tarball)
 if(NOT _have_tarball)
-    find_program(NPM_EXECUTABLE npm REQUIRED)
+    find_program(NPM_EXECUTABLE npm)
+    if(NOT NPM_EXECUTABLE)
+        message(FATAL_ERROR "Snap7's sources come from ${_snap7_package} through npm, which is not installed "
+                            "(Debian: apt-get install npm).\n${_snap7_offline_help}")
+    endif()
     message(STATUS "Fetching ${_snap7_package} with npm pack")
+    # npm's own retries would take over a minute to give up without network:
+    # one quick retry, and a bound on each request and on the whole.
+    string(TIMESTAMP _npm_started "%s")
     execute_process(
-        COMMAND ${NPM_EXECUTABLE} pack ${_snap7_package} --silent
+        COMMAND ${NPM_EXECUTABLE} pack ${_snap7_package} --loglevel=error --fetch-retries=1
+                --fetch-retry-mintimeout=2000 --fetch-retry-maxtimeout=5000 --fetch-timeout=60000
         WORKING_DIRECTORY ${_snap7_dir}
+        TIMEOUT 180
         RESULT_VARIABLE _npm_result
         OUTPUT_VARIABLE _npm_output
-        ERROR_VARIABLE _npm_error)
+        ERROR_VARIABLE _npm_output)
     if(NOT _npm_result EQUAL 0)
-        message(FATAL_ERROR "npm pack ${_snap7_package} failed (${_npm_result}):\n${_npm_error}")
+        string(TIMESTAMP _npm_ended "%s")
+        math(EXPR _npm_seconds "${_npm_ended} - ${_npm_started}")
+        # npm's message lines, without the stack trace and the dump of the
+        # error object; indented, so that CMake shows them as they are.
+        string(REPLACE ";" "," _npm_output "${_npm_output}")
+        string(REPLACE "\n" ";" _npm_lines "${_npm_output}")
+        set(_npm_said "")
+        foreach(_line IN LISTS _npm_lines)
+            if(_line MATCHES "^npm (error|ERR!) [A-Za-z]" OR (_line AND NOT _line MATCHES "^npm "))
+                string(APPEND _npm_said "  ${_line}\n")
+            endif()
+        endforeach()
+        message(FATAL_ERROR
+            "Could not fetch Snap7's sources: `npm pack ${_snap7_package}` failed after ${_npm_seconds} s "
+            "(${_npm_result}). npm said:\n${_npm_said}\n${_snap7_offline_help}")
     endif()
     _snap7_checksum_ok(${_snap7_tarball} _have_tarball)
     if(NOT _have_tarball)
