@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
         std::signal(SIGTERM, on_stop_signal);
 
         sim::PlcSimulator simulator(std::move(memory));
+        simulator.set_pdu_size(options.pdu.value_or(0));
         const std::string where = options.address + ":102";
         if (const sim::StartResult result = simulator.start(options.address); !result.ok()) {
             const bool denied = result.text.find("Permission denied") != std::string::npos;

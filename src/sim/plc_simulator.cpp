@@ -75,6 +75,10 @@ StartResult PlcSimulator::start(const std::string& address) {
         if (!result.ok()) return result;
         registered_ = true;
     }
+    int pdu = pdu_size_;
+    if (const int refused = Srv_SetParam(server_, SrvParamPduRequest, &pdu); refused != 0)
+        return {refused,
+                "cannot grant a PDU of " + std::to_string(pdu_size_) + " bytes: " + server_error_text(refused)};
     const int code = Srv_StartTo(server_, address.c_str());
     if (code != 0) return {code, server_error_text(code)};
     running_ = true;

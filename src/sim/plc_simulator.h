@@ -27,6 +27,10 @@ public:
     PlcSimulator(const PlcSimulator&) = delete;
     PlcSimulator& operator=(const PlcSimulator&) = delete;
 
+    // The PDU size granted to every client from the next start on, as a
+    // controller of that size negotiates it; 0 grants what the client asks.
+    void set_pdu_size(int bytes) { pdu_size_ = bytes; }
+
     // Registers the areas (the first time) and listens on address, port 102.
     // Returns once clients can connect, or with the reason it cannot serve.
     StartResult start(const std::string& address);
@@ -46,6 +50,7 @@ private:
     Memory memory_;
     S7Object server_ = 0;
     bool registered_ = false;
+    int pdu_size_ = 0;
     bool running_ = false;
 };
 

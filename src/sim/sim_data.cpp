@@ -224,7 +224,7 @@ std::string parse_options(const std::vector<std::string>& args, Options& options
             }
             return true;
         };
-        const bool takes_value = flag == "--address" || flag == "--data" || flag == "--seconds";
+        const bool takes_value = flag == "--address" || flag == "--data" || flag == "--seconds" || flag == "--pdu";
         std::string text;
         if (takes_value && !value(text)) return flag + " needs a value";
         if (!takes_value && attached) return flag + " takes no value";
@@ -242,6 +242,12 @@ std::string parse_options(const std::vector<std::string>& args, Options& options
             if (!whole_number(text, seconds) || seconds > max_seconds)
                 return "--seconds " + quoted(text) + ": not a whole number from 0 to " + std::to_string(max_seconds);
             options.seconds = static_cast<std::uint32_t>(seconds);
+        } else if (flag == "--pdu") {
+            std::uint64_t pdu = 0;
+            if (!whole_number(text, pdu) || pdu < min_pdu || pdu > max_pdu)
+                return "--pdu " + quoted(text) + ": not a whole number from " + std::to_string(min_pdu) + " to " +
+                       std::to_string(max_pdu);
+            options.pdu = static_cast<int>(pdu);
         } else if (flag == "--no-timers") {
             options.timers = false;
         } else if (flag == "--no-counters") {
@@ -267,6 +273,9 @@ std::string usage_text() {
            "  --address A    IPv4 address to listen on (default 127.0.0.1); port 102\n"
            "  --data FILE    read assignments from FILE, one per line, '#' comments\n"
            "  --seconds N    stop after N seconds\n"
+           "  --pdu N        grant every client a PDU of N bytes (240 to 960), as a\n"
+           "                 controller of that size; a read whose reply would not\n"
+           "                 fit is refused as such a controller refuses it\n"
            "  --no-timers    serve no timers (a read of them fails)\n"
            "  --no-counters  serve no counters (a read of them fails)\n"
            "  --help         show this text\n"

@@ -59,8 +59,14 @@ struct Options {
     std::optional<std::uint32_t> seconds;
     bool timers = true;
     bool counters = true;
+    std::optional<int> pdu;  // granted to every client; otherwise what it asks
     bool help = false;
 };
+
+// The PDU sizes --pdu takes: Snap7's server grants no smaller one, and S7
+// controllers negotiate none larger.
+inline constexpr int min_pdu = 240;
+inline constexpr int max_pdu = 960;
 
 inline constexpr std::uint32_t max_seconds = 1'000'000'000;
 

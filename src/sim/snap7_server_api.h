@@ -13,10 +13,15 @@ inline constexpr int SrvAreaCT = 3;
 inline constexpr int SrvAreaTM = 4;
 inline constexpr int SrvAreaDB = 5;
 
+// Srv_SetParam: the PDU size the server grants every client (0: what the
+// client asks for); only while stopped.
+inline constexpr int SrvParamPduRequest = 10;
+
 extern "C" {
 S7Object BRIMTOQUEL_S7API Srv_Create();
 void BRIMTOQUEL_S7API Srv_Destroy(S7Object& Server);
 int BRIMTOQUEL_S7API Srv_StartTo(S7Object Server, const char* Address);
+int BRIMTOQUEL_S7API Srv_SetParam(S7Object Server, int ParamNumber, void* pValue);
 int BRIMTOQUEL_S7API Srv_Stop(S7Object Server);
 int BRIMTOQUEL_S7API Srv_RegisterArea(S7Object Server, int AreaCode, std::uint16_t Index, void* pUsrData, int Size);
 int BRIMTOQUEL_S7API Srv_LockArea(S7Object Server, int AreaCode, std::uint16_t Index);

@@ -175,4 +175,32 @@ TEST(PlcSimulator, BadAddressesAndOversizedAreasAreRefusedNotPassedOn) {
     EXPECT_FALSE(oversized.running());
 }
 
+TEST(PlcSimulator, GrantedPduRefusesAReadWhoseReplyWouldNotFitAsAWhole) {
+    const std::string address = "127.0.0.120";
+    sim::PlcSimulator simulator(memory_from({"EB0=01 02 03 04", "DB10.SIZE=64"}));
+    simulator.set_pdu_size(240);
+    ASSERT_TRUE(simulator.start(address).ok());
+    Client client;
+    ASSERT_EQ(client.connect(address), 0);
+    int requested = 0, negotiated = 0;
+    ASSERT_EQ(Cli_GetPduLength(client.handle(), requested, negotiated), 0);
+    EXPECT_EQ(requested, 480);
+    EXPECT_EQ(negotiated, 240);
+
+    // 42 bytes and 8 per word: 24 words make 234 bytes, 25 make 242.
+    auto fits = simtest::sensor_items(0, 48, 10);
+    ASSERT_EQ(simtest::read(client, fits), 0);
+    for (const Item& item : fits) EXPECT_EQ(item.result, 0) << "area " << item.area;
+    EXPECT_EQ(fits[0].first(4), (Bytes{0x01, 0x02, 0x03, 0x04}));
+
+    auto too_large = simtest::sensor_items(0, 50, 10);
+    EXPECT_EQ(simtest::read(client, too_large), simtest::size_over_pdu);
+    for (const Item& item : too_large) EXPECT_EQ(item.first(4), untouched(4)) << "area " << item.area;
+    // An odd amount is padded but for the last item's: 14 + 2 * (4 + 98) + 4 + 18 is the PDU.
+    std::vector<Item> odd{{S7AreaPE, 0, 0, 97}, {S7AreaMK, 0, 0, 97}, {S7AreaDB, 10, 0, 18}};
+    EXPECT_EQ(simtest::read(client, odd), 0);
+    odd.back().amount = 19;
+    EXPECT_EQ(simtest::read(client, odd), simtest::size_over_pdu);
+}
+
 }  // namespace

@@ -247,4 +247,22 @@ TEST(SimOptions, OnlyPlainDottedQuadsAreAddresses) {
         EXPECT_FALSE(sim::is_ipv4_address(bad)) << bad;
 }
 
+TEST(SimOptions, PduTakesTheSizesOfS7Controllers) {
+    for (const auto& [arg, pdu] : {std::pair{"240", 240}, std::pair{"480", 480}, std::pair{"960", 960}}) {
+        sim::Options options;
+        ASSERT_EQ(sim::parse_options({"--pdu", arg}, options), "") << arg;
+        EXPECT_EQ(options.pdu, pdu);
+    }
+    sim::Options defaults;
+    ASSERT_EQ(sim::parse_options({}, defaults), "");
+    EXPECT_FALSE(defaults.pdu.has_value());
+    for (const char* bad : {"239", "961", "0", "-240", "240 ", "x"}) {
+        sim::Options options;
+        EXPECT_EQ(sim::parse_options({"--pdu", bad}, options),
+                  "--pdu \"" + std::string(bad) + "\": not a whole number from 240 to 960");
+    }
+    sim::Options options;
+    EXPECT_EQ(sim::parse_options({"--pdu"}, options), "--pdu needs a value");
+}
+
 }  // namespace

@@ -65,6 +65,21 @@ TEST(SimProgram, ServesDataFileAndArgumentsUntilSignalled) {
     }
 }
 
+TEST(SimProgram, PduOptionIsTheSizeEveryClientIsGranted) {
+    const std::string address = "127.0.0.121";
+    Program program({"--address", address, "--pdu", "240", "EB0=01 02"});
+    ASSERT_EQ(program.first_line(), "brimtoquel-sim: listening on 127.0.0.121:102");
+    Client client;
+    ASSERT_EQ(client.connect(address), 0);
+    int requested = 0, negotiated = 0;
+    ASSERT_EQ(Cli_GetPduLength(client.handle(), requested, negotiated), 0);
+    EXPECT_EQ(negotiated, 240);
+    auto too_large = simtest::sensor_items(0, 64, 0);
+    EXPECT_EQ(simtest::read(client, too_large), simtest::size_over_pdu);
+    program.signal(SIGTERM);
+    EXPECT_EQ(program.wait().exit_code, 0);
+}
+
 TEST(SimProgram, EndsItselfAtTheTimeLimit) {
     Program program({"--address", "127.0.0.207", "--seconds", "0"});
     const ProcessResult finished = program.wait();
