@@ -345,4 +345,25 @@ TEST(Controller, ClosedStandardOutputIsAFailedWriteAndTheTraceHoldsNoDocument) {
     EXPECT_EQ(trace.find("Prtg"), std::string::npos) << trace;
 }
 
+TEST(Controller, ProfileInTheProbesCodePageGivesUtf8OnlyInTheXmlDocument) {
+    Served served("127.0.0.101", memory_of({"EB4=00 15"}));
+    TempDir dir;
+    // Windows-1252, as Notepad on a probe saves it by default: 0xB0 is the
+    // degree sign, 0xFC a u with umlaut; 0x01 is a control character.
+    dir.write("Plc1.txt", controller_profile("127.0.0.101",
+                                             "* EW4: K\xFChlung\x01;\xB0"
+                                             "C\r\n"));
+    const ProcessResult xml = run_in(dir, xml_program, {"Plc1.txt", "Input,Strt=4,No=1"});
+    EXPECT_NE(xml.out.find("<Channel>EW4: K\xC3\xBChlung\xEF\xBF\xBD</Channel>\r\n<Unit>Custom</Unit>\r\n"
+                           "<CustomUnit>\xC2\xB0"
+                           "C</CustomUnit>"),
+              std::string::npos)
+        << xml.out;
+    // The line formats carry the profile's bytes as they are.
+    const ProcessResult context = run_in(dir, context_program, {"Plc1.txt", "Input,Strt=4,No=1"});
+    EXPECT_EQ(context.out.substr(0, context.out.find("\r\n")),
+              "ConText.EW4__K\xFChlung\x01 21, <EW4: K\xFChlung\x01 (\xB0"
+              "C)>");
+}
+
 }  // namespace
