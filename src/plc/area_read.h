@@ -19,6 +19,9 @@ struct AreaRequest {
     std::int32_t start_address = 0;
     std::int64_t byte_count = 0;  // negative asks for nothing
     std::int32_t data_block = 0;
+    // Above 0 and below byte_count: the window goes out in requests of at
+    // most this many bytes per area, one after the other.
+    std::int64_t part_bytes = 0;
 };
 
 struct AreaReply {
@@ -28,7 +31,17 @@ struct AreaReply {
     std::array<std::span<const std::uint8_t>, item_count> bytes{};
 };
 
-// The bytes stay valid until the next read.
+// The size of the reply to the six-item read of byte_count bytes per area:
+// header and parameters, then per item 4 bytes and its data, an odd amount
+// padded to even but for the last item's.
+std::int64_t reply_size(std::int64_t byte_count);
+
+// The most bytes per area of one request whose reply fits the negotiated PDU,
+// whole words only; 0 when not even one word fits.
+std::int64_t part_size(int pdu);
+
+// The bytes stay valid until the next read. An item fails when any of its
+// requests failed; a failed call ends the read with its result.
 AreaReply read_areas(const TS7Client& client, const AreaRequest& request);
 
 }  // namespace plc

@@ -17,6 +17,8 @@ enum class Area { Input, Output, Merker, DataBlock };
 void merker_limit_warning(TraceLog& log);
 void read_request(TraceLog& log, std::string_view selection_token, std::int32_t start_address, std::int64_t byte_count,
                   std::string_view area_token);
+// The read goes out in several requests: its reply would not fit the PDU.
+void split_read(TraceLog& log, std::int64_t reply_bytes, int pdu, std::int64_t requests, std::int64_t part_bytes);
 
 // One area as the walk shows it.
 struct AreaWords {
@@ -28,8 +30,15 @@ struct AreaWords {
 };
 
 // Traces the area's header; when its item failed "DMP No Data...", else the
-// dump of the bytes and one channel for every word at an even offset.
+// dump of the bytes and one channel for every word walked: from the first
+// address up to the last, each word followed by the next unless it is read
+// together with it (a 32-bit type). A Real that is no finite number gets a
+// "Wrn " line instead of a channel.
 void show_area(Document& doc, TraceLog& log, const AreaWords& words, int item_result,
                std::span<const std::uint8_t> bytes);
+
+// The bytes the walk takes from the first address on: up to the last word
+// walked and, when that is read with the next word, that one too.
+std::int64_t walked_bytes(const AreaWords& words);
 
 }  // namespace report

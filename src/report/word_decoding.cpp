@@ -1,5 +1,9 @@
 #include "report/word_decoding.h"
 
+#include <bit>
+#include <charconv>
+#include <cmath>
+
 #include "text/text.h"
 
 namespace report {
@@ -59,36 +63,111 @@ int hex_word_parse(std::string_view text) {
     return result;
 }
 
-DecodedWord decode_word(std::string_view name_text, std::string_view parameter_line, std::int64_t hex_position,
-                        std::string_view hex_text) {
-    const std::string name_blank = std::string(name_text) + " ";
-    bool bcd = false;
-    if (position_of(";Int ", name_blank) > 0) bcd = false;
-    if (position_of(";Bcd ", name_blank) > 0) bcd = true;
+const ValueTypeRow& row_of(ValueType type) {
+    for (const ValueTypeRow& row : value_types)
+        if (row.type == type) return row;
+    return value_types[0];
+}
 
+namespace {
+
+// ";Int " and the like.
+std::string type_part(char before, const ValueTypeRow& row, char after) {
+    std::string part(1, before);
+    part.append(row.name);
+    part += after;
+    return part;
+}
+
+bool is_16_bit_legacy(ValueType type) { return type == ValueType::Int || type == ValueType::Bcd; }
+
+// Type parts ";Int", ";Bcd", ... each followed by a blank or the end of the
+// name text; the later row wins.
+ValueType named_type(std::string_view name_text) {
+    const std::string name_blank = std::string(name_text) + " ";
+    ValueType type = ValueType::Int;
+    for (const ValueTypeRow& row : value_types)
+        if (position_of(type_part(';', row, ' '), name_blank) > 0) type = row.type;
+    return type;
+}
+
+// The part after the last ";" of a data-block word line, blanks after it aside.
+ValueType data_block_type(std::string_view name_text) {
+    std::string_view t = name_text;
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    const std::size_t semicolon = t.rfind(';');
+    if (semicolon == std::string_view::npos) return ValueType::Int;
+    for (const ValueTypeRow& row : value_types)
+        if (!is_16_bit_legacy(row.type) && t.substr(semicolon + 1) == row.name) return row.type;
+    return ValueType::Int;
+}
+
+// ",Int ", ",Bcd ", ... then ",Int,", ",Bcd,", ... in the parameter line with
+// one blank appended; each match replaces the one before.
+bool find_override(std::string_view parameter_line, ValueType& type) {
     const std::string line_blank = std::string(parameter_line) + " ";
-    bool overridden = false;
-    bool override_bcd = false;
-    for (const auto& [option, is_bcd] :
-         {std::pair{",Int ", false}, std::pair{",Bcd ", true}, std::pair{",Int,", false}, std::pair{",Bcd,", true}}) {
-        if (position_of(option, line_blank) > 0) {
-            overridden = true;
-            override_bcd = is_bcd;
+    bool found = false;
+    for (const char end : {' ', ','}) {
+        for (const ValueTypeRow& row : value_types) {
+            if (position_of(type_part(',', row, end), line_blank) > 0) {
+                type = row.type;
+                found = true;
+            }
         }
     }
-    if (overridden) bcd = override_bcd;
+    return found;
+}
 
+// The 16-bit word at the hex position; a digit pair the text does not hold
+// reads 0.
+std::int64_t unsigned_word(std::string_view hex_text, std::int64_t hex_position) {
+    const int high = hex_word_parse("00" + copy(hex_text, hex_position, 2));
+    const int low = hex_word_parse("00" + copy(hex_text, hex_position + 2, 2));
+    return high * 256 + low;
+}
+
+}  // namespace
+
+WordType word_type(std::string_view name_text, std::string_view parameter_line, bool data_block) {
+    WordType result{data_block ? data_block_type(name_text) : named_type(name_text), false};
+    result.overridden = find_override(parameter_line, result.type);
+    return result;
+}
+
+DecodedWord decode_word(std::string_view name_text, std::string_view parameter_line, std::int64_t hex_position,
+                        std::string_view hex_text) {
+    return decode_word(name_text, word_type(name_text, parameter_line), hex_position, hex_text);
+}
+
+DecodedWord decode_word(std::string_view name_text, WordType type, std::int64_t hex_position,
+                        std::string_view hex_text) {
     DecodedWord word;
-    if (bcd) {
-        std::int32_t v = 0;
-        word.value = text::try_parse_integer(copy(hex_text, hex_position, 4), v) ? v : -1;
+    word.type = type.type;
+    const auto bits32 = [&] {
+        return unsigned_word(hex_text, hex_position) * 65536 + unsigned_word(hex_text, hex_position + 4);
+    };
+    switch (type.type) {
+        case ValueType::Int:
+        case ValueType::Word: word.value = unsigned_word(hex_text, hex_position); break;
+        case ValueType::Bcd: {
+            std::int32_t v = 0;
+            word.value = text::try_parse_integer(copy(hex_text, hex_position, 4), v) ? v : -1;
+            break;
+        }
+        case ValueType::DInt: word.value = static_cast<std::int32_t>(static_cast<std::uint32_t>(bits32())); break;
+        case ValueType::DWord:
+        case ValueType::Real: word.value = bits32(); break;
+    }
+    if (type.type == ValueType::Real) {
+        const float real = std::bit_cast<float>(static_cast<std::uint32_t>(word.value));
+        word.finite = std::isfinite(real);
+        if (word.finite) word.value_text = real_text(real);
     } else {
-        const int high = hex_word_parse("00" + copy(hex_text, hex_position, 2));
-        const int low = hex_word_parse("00" + copy(hex_text, hex_position + 2, 2));
-        word.value = high * 256 + low;
+        word.value_text = text::decimal_text(word.value);
     }
 
-    word.unit = bcd ? "Bcd" : "Int";
+    const std::string type_name(row_of(type.type).name);
+    word.unit = type_name;
     const int semicolon = position_of(";", name_text);
     if (semicolon > 0) {
         word.unit = text::tail99(name_text, semicolon + 1);
@@ -98,8 +177,17 @@ DecodedWord decode_word(std::string_view name_text, std::string_view parameter_l
     } else {
         word.display_name = std::string(name_text);
     }
-    if (overridden) word.unit = override_bcd ? "Bcd" : "Int";
+    if (type.overridden) word.unit = type_name;
     return word;
+}
+
+std::string real_text(float value) {
+    // The longest: a sign and 39 digits, or "-0." and 45 digits.
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    std::string text(buffer, result.ptr);
+    if (text.find('.') == std::string::npos) text += ".0";
+    return text;
 }
 
 }  // namespace report

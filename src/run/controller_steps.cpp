@@ -104,6 +104,18 @@ bool connect_logo(const Controller& c, const plc::TS7Client& client, Results& re
     return true;
 }
 
+// Bytes per area of each request when the reply to one request would not fit
+// the negotiated PDU, traced; 0 for one request (also when not even one word
+// would fit a request: the controller refuses that as it would the whole).
+std::int64_t part_bytes(const plc::TS7Client& client, report::TraceLog& log, std::int64_t byte_count) {
+    const int pdu = plc::pdu_negotiated(client);
+    const std::int64_t reply = plc::reply_size(byte_count);
+    const std::int64_t part = plc::part_size(pdu);
+    if (reply <= pdu || part == 0) return 0;
+    report::split_read(log, reply, pdu, (byte_count + part - 1) / part, part);
+    return part;
+}
+
 }  // namespace
 
 void limit_waits(const Controller& controller, const plc::TS7Client& client) {
@@ -143,15 +155,29 @@ void read_and_show(const Controller& c, const plc::TS7Client& client, Results& r
         report::merker_limit_warning(results.trace);
         byte_count = plc::merker_byte_limit;
     }
-    report::read_request(results.trace, s.selection_token, s.start_address, byte_count, s.area_token);
-    const plc::AreaReply reply = plc::read_areas(client, {s.start_address, byte_count, s.data_block});
-    if (!checked(c.startup, results, reply.result, messages::multiread_vars)) return;
-
     const std::int64_t first = s.start_address;
     const std::int64_t last = s.overview_walk ? first : first + byte_count - 1;
+    const auto words_of = [&](report::Area area, NameTable table) {
+        return report::AreaWords{area, s.data_block, c.profile.names_of(table), first, last, s.parameter_line};
+    };
+    // A 32-bit word at the end of the window is read whole: the request grows.
+    std::int64_t asked = byte_count;
+    const auto walked_bytes = [&](bool walks, report::Area area, NameTable table) {
+        if (walks) asked = std::max(asked, report::walked_bytes(words_of(area, table)));
+    };
+    walked_bytes(s.walks_inputs, report::Area::Input, NameTable::Input);
+    walked_bytes(s.walks_outputs, report::Area::Output, NameTable::Output);
+    walked_bytes(s.walks_merkers, report::Area::Merker, NameTable::Merker);
+    walked_bytes(s.walks_data_block, report::Area::DataBlock, NameTable::DataBlock);
+
+    report::read_request(results.trace, s.selection_token, s.start_address, asked, s.area_token);
+    const plc::AreaReply reply =
+        plc::read_areas(client, {s.start_address, asked, s.data_block, part_bytes(client, results.trace, asked)});
+    if (!checked(c.startup, results, reply.result, messages::multiread_vars)) return;
+
     const auto show = [&](report::Area area, plc::Item item, NameTable table) {
-        const report::AreaWords words{area, s.data_block, c.profile.names_of(table), first, last, s.parameter_line};
-        report::show_area(results.document, results.trace, words, reply.item_results[item], reply.bytes[item]);
+        report::show_area(results.document, results.trace, words_of(area, table), reply.item_results[item],
+                          reply.bytes[item]);
     };
     if (s.walks_inputs) show(report::Area::Input, plc::Inputs, NameTable::Input);
     if (s.walks_outputs) show(report::Area::Output, plc::Outputs, NameTable::Output);

@@ -1,6 +1,9 @@
 // Replies whose items carry more than was asked, through the scripted client:
-// Snap7 copies whatever length a reply item claims.
+// Snap7 copies whatever length a reply item claims. And a read split into
+// requests whose replies fit the PDU.
 #include <gtest/gtest.h>
+
+#include <array>
 
 #include "plc/area_read.h"
 #include "run/run_sequence.h"
@@ -103,6 +106,85 @@ TEST(AreaRead, NegativeByteCountAsksForNothing) {
         EXPECT_TRUE(reply.bytes[i].empty()) << i;
     }
     EXPECT_EQ(reply.result, 0);
+}
+
+TEST(AreaRead, ReplySizeAndTheLargestPartOfAPdu) {
+    // 42 bytes and 8 per word; an odd amount padded but in the last item.
+    const std::pair<std::int64_t, std::int64_t> replies[] = {{0, 42},   {2, 50},   {48, 234}, {50, 242},
+                                                             {64, 298}, {66, 306}, {7, 73},   {-4, 42}};
+    for (const auto& [bytes, reply] : replies) EXPECT_EQ(plc::reply_size(bytes), reply) << bytes;
+    const std::pair<int, std::int64_t> parts[] = {{240, 48}, {480, 108}, {960, 228}, {50, 2}, {49, 0}, {0, 0}};
+    for (const auto& [pdu, part] : parts) {
+        EXPECT_EQ(plc::part_size(pdu), part) << pdu;
+        if (part > 0) {
+            EXPECT_LE(plc::reply_size(part), pdu) << pdu;
+            EXPECT_GT(plc::reply_size(part + 2), pdu) << pdu;
+        }
+    }
+}
+
+class SplitRead : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fake::reset();
+        client.create();
+    }
+    void TearDown() override { client.destroy(); }
+    plc::TS7Client client;
+};
+
+TEST_F(SplitRead, EachRequestAsksTheNextPartIntoItsPlace) {
+    fake::script().item_bytes[0] = Bytes(16, 0x5A);
+    const plc::AreaReply reply = plc::read_areas(client, {10, 64, 7, 48});
+    ASSERT_EQ(reply.result, 0);
+    const auto& reads = fake::record().reads;
+    ASSERT_EQ(reads.size(), 2u);
+    const std::pair<int, int> parts[] = {{10, 48}, {58, 16}};
+    for (std::size_t r = 0; r < 2; ++r) {
+        SCOPED_TRACE(r);
+        ASSERT_EQ(reads[r].size(), 6u);
+        for (int i : {0, 1, 2, 5}) {
+            EXPECT_EQ(reads[r][i].Start, parts[r].first) << i;
+            EXPECT_EQ(reads[r][i].Amount, parts[r].second) << i;
+            EXPECT_EQ(static_cast<std::uint8_t*>(reads[r][i].pdata),
+                      static_cast<std::uint8_t*>(reads[0][i].pdata) + 48 * static_cast<int>(r))
+                << i;
+        }
+        EXPECT_EQ(reads[r][5].DBNumber, 7);
+        for (int i : {3, 4}) EXPECT_EQ(reads[r][i].Amount, 1) << i;
+    }
+    for (int i : {0, 1, 2, 5}) EXPECT_EQ(reply.bytes[i].size(), 64u) << i;
+    EXPECT_EQ(reply.bytes[0].data(), static_cast<std::uint8_t*>(reads[0][0].pdata));
+    EXPECT_EQ(Bytes(reply.bytes[0].begin(), reply.bytes[0].begin() + 16), Bytes(16, 0x5A));
+    EXPECT_EQ(Bytes(reply.bytes[0].begin() + 48, reply.bytes[0].end()), Bytes(16, 0x5A));
+}
+
+TEST_F(SplitRead, AnItemFailsWhenOnePartFailsAndAFailedCallEndsTheRead) {
+    fake::script().item_results_per_read = {{0, 0, 0, 0, 0, 0}, {0, 0x00900000, 0, 0, 0, 0x00C00000}};
+    const plc::AreaReply partly = plc::read_areas(client, {0, 64, 1, 48});
+    EXPECT_EQ(partly.result, 0);
+    EXPECT_EQ(partly.item_results, (std::array<int, 6>{0, 0x00900000, 0, 0, 0, 0x00C00000}));
+
+    fake::reset();
+    fake::script().multi_read_results = {-1};
+    EXPECT_EQ(plc::read_areas(client, {0, 64, 1, 48}).result, -1);
+    EXPECT_EQ(fake::record().reads.size(), 1u);
+
+    fake::reset();
+    fake::script().multi_read_results = {0, 0x00700000};
+    EXPECT_EQ(plc::read_areas(client, {0, 64, 1, 48}).result, 0x00700000);
+    EXPECT_EQ(fake::record().reads.size(), 2u);
+}
+
+TEST_F(SplitRead, AWindowThatFitsThePartIsOneRequest) {
+    for (const std::int64_t part : {0, 64, 100, -2}) {
+        fake::reset();
+        const plc::AreaReply reply = plc::read_areas(client, {4, 64, 1, part});
+        ASSERT_EQ(fake::record().reads.size(), 1u) << part;
+        EXPECT_EQ(fake::record().items.at(0).Start, 4) << part;
+        EXPECT_EQ(fake::record().items.at(0).Amount, 64) << part;
+        EXPECT_EQ(reply.bytes[0].size(), 64u) << part;
+    }
 }
 
 }  // namespace

@@ -283,4 +283,38 @@ TEST(SensorOutput, FailureEndsTheDocumentInTheStateItIsIn) {
     }
 }
 
+TEST(SensorOutput, ValueShapes) {
+    struct Case {
+        ValueShape shape;
+        const char* value_text;
+        const char* shown;
+    } cases[] = {
+        {ValueShape::Word16, "40000", "-25536"},
+        {ValueShape::Whole, "40000", "40000"},
+        {ValueShape::Whole, "4294967295", "4294967295"},
+        {ValueShape::Whole, "-2147483648", "-2147483648"},
+        {ValueShape::Float, "21.5", "21.5"},
+        {ValueShape::Float, "-0.0", "-0.0"},
+    };
+    for (const auto& c : cases) {
+        for (Flavour f : all_flavours) {
+            SCOPED_TRACE(std::string(c.value_text) + ", " + flavour_name(f));
+            Document run;
+            run.flavour = f;
+            channel_output(run, "DB10.DBW0: Temp", c.value_text, "degC", c.shape);
+            const std::string v = c.shown;
+            std::vector<std::string> xml{"", "<Result><Channel>DB10.DBW0: Temp</Channel>", "<Unit>Custom</Unit>",
+                                         "<CustomUnit>degC</CustomUnit>"};
+            if (c.shape == ValueShape::Float) xml.push_back("<Float>1</Float>");
+            xml.push_back("<Value>" + v + "</Value></Result>");
+            const std::string expected =
+                f == Flavour::Xml ? doc(xml)
+                : f == Flavour::Statistic
+                    ? doc({"Message.DB10.DBW0: Temp: DB10.DBW0: Temp (degC)", "Statistic.DB10.DBW0: Temp: " + v, ""})
+                    : doc({"ConText.DB10.DBW0__Temp " + v + ", <DB10.DBW0: Temp (degC)>"});
+            EXPECT_EQ(run.text, expected);
+        }
+    }
+}
+
 }  // namespace

@@ -189,4 +189,136 @@ TEST(DecodeWord, LongUnitIsCutTo99Characters) {
     EXPECT_EQ(word.value, 1);
 }
 
+struct TypedCase {
+    const char* hex_text;
+    const char* name_text;
+    const char* parameter_line;
+    ValueType type;
+    std::int64_t value;
+    const char* value_text;
+    const char* unit;
+};
+
+TEST(DecodeWord, ValueTypesFromKnownBytes) {
+    const TypedCase cases[] = {
+        {"41AC0000", "Temp;degC;Real", "Plc1.txt DBase=10,No=2", ValueType::Real, 0x41AC0000, "21.5", "degC"},
+        {"41A80000", "Temp;;Real", "Plc1.txt DBase=10,No=2", ValueType::Real, 0x41A80000, "21.0", ""},
+        {"3DCCCCCD", "Gain;Real", "Plc1.txt Input,No=2", ValueType::Real, 0x3DCCCCCD, "0.1", "Real"},
+        {"C2F6E979", "T", "Plc1.txt Input,No=2,Real", ValueType::Real, 0xC2F6E979, "-123.456", "Real"},
+        {"80000000", "T;;Real", "Plc1.txt Input,No=2", ValueType::Real, 0x80000000, "-0.0", ""},
+        {"7F7FFFFF", "T;;Real", "Plc1.txt Input,No=2", ValueType::Real, 0x7F7FFFFF,
+         "340282346638528859811704183484516925440.0", ""},
+        {"00000001", "T;;Real", "Plc1.txt Input,No=2", ValueType::Real, 1,
+         "0.000000000000000000000000000000000000000000001", ""},
+        {"FFFFFFFE", "Total;l;DInt", "Plc1.txt Input,No=2", ValueType::DInt, -2, "-2", "l"},
+        {"80000000", "Total;DInt", "Plc1.txt Input,No=2", ValueType::DInt, -2147483648LL, "-2147483648", "DInt"},
+        {"FFFFFFFE", "Total;l;DWord", "Plc1.txt Input,No=2", ValueType::DWord, 4294967294LL, "4294967294", "l"},
+        {"0001E240", "Total", "Plc1.txt Input,No=2,DWord", ValueType::DWord, 123456, "123456", "DWord"},
+        {"FFFE", "Speed;rpm;Word", "Plc1.txt Input,No=1", ValueType::Word, 65534, "65534", "rpm"},
+        {"8000", "Speed", "Plc1.txt Input,No=1,Word", ValueType::Word, 32768, "32768", "Word"},
+        // An Int keeps its unsigned text: the document gives it its sign.
+        {"FFFE", "Level", "Plc1.txt Input,No=1", ValueType::Int, 65534, "65534", "Int"},
+        {"0250", "Level;;Bcd", "Plc1.txt Input,No=1", ValueType::Bcd, 250, "250", ""},
+        // The hex text ends early: the missing digits read 0.
+        {"41AC", "Temp;;Real", "Plc1.txt Input,No=1", ValueType::Real, 0x41AC0000, "21.5", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.hex_text) + " / " + c.name_text + " / " + c.parameter_line);
+        const DecodedWord word = decode_word(c.name_text, c.parameter_line, 1, c.hex_text);
+        EXPECT_EQ(word.type, c.type);
+        EXPECT_EQ(word.value, c.value);
+        EXPECT_EQ(word.value_text, c.value_text);
+        EXPECT_EQ(word.unit, c.unit);
+        EXPECT_TRUE(word.finite);
+    }
+}
+
+TEST(DecodeWord, RealThatIsNoFiniteNumberHasNoValueText) {
+    for (const char* hex_text : {"7FC00000", "FFC00001", "7F800000", "FF800000", "7F800001"}) {
+        SCOPED_TRACE(hex_text);
+        const DecodedWord word = decode_word("Temp;degC;Real", "Plc1.txt DBase=10,No=2", 1, hex_text);
+        EXPECT_FALSE(word.finite);
+        EXPECT_EQ(word.value_text, "");
+        EXPECT_EQ(word.display_name, "Temp");
+    }
+}
+
+TEST(DecodeWord, TypePrecedence) {
+    struct Case {
+        const char* name_text;
+        const char* parameter_line;
+        ValueType type;
+        bool overridden;
+    } cases[] = {
+        // Type parts: the later row of the table wins, wherever it stands.
+        {"X;DInt x;Real", "Plc1.txt Input,No=4", ValueType::Real, false},
+        {"X;Real x;DInt", "Plc1.txt Input,No=4", ValueType::Real, false},
+        {"X;Word x;Bcd", "Plc1.txt Input,No=4", ValueType::Word, false},
+        {"X;Bcd x;Int", "Plc1.txt Input,No=4", ValueType::Bcd, false},
+        // Only one followed by a blank or the end counts.
+        {"X;Real;DInt", "Plc1.txt Input,No=4", ValueType::DInt, false},
+        {"X;DWord", "Plc1.txt Input,No=4", ValueType::DWord, false},
+        {"X;Real x", "Plc1.txt Input,No=4", ValueType::Real, false},
+        {"X;Realistic", "Plc1.txt Input,No=4", ValueType::Int, false},
+        {"X;real", "Plc1.txt Input,No=4", ValueType::Int, false},
+        {"X;Real;", "Plc1.txt Input,No=4", ValueType::Int, false},
+        // Overrides win over type parts; among them a comma after the type
+        // wins over a blank, then the later row.
+        {"X;Real", "Plc1.txt Input,No=4,Int", ValueType::Int, true},
+        {"X;Bcd", "Plc1.txt Input,No=4,Word", ValueType::Word, true},
+        {"X", "Plc1.txt Input,Real,DInt,No=4", ValueType::Real, true},
+        {"X", "Plc1.txt Input,Int,No=4,Real", ValueType::Int, true},
+        {"X", "Plc1.txt Input,No=4,DInt Profiler.Prf ,Word", ValueType::DInt, true},
+        {"X", "Plc1.txt Input,No=4,DWord", ValueType::DWord, true},
+        {"X", "Plc1.txt Input,No=4,Reals", ValueType::Int, false},
+        {"X;Word", "Plc1.txt Input,No=4,real", ValueType::Word, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name_text) + " / " + c.parameter_line);
+        const WordType type = word_type(c.name_text, c.parameter_line);
+        EXPECT_EQ(type.type, c.type);
+        EXPECT_EQ(type.overridden, c.overridden);
+    }
+}
+
+TEST(DecodeWord, DataBlockLineTakesOnlyANewTypeThatEndsItsNameText) {
+    struct Case {
+        const char* name_text;
+        ValueType type;
+    } cases[] = {
+        {"Temp;degC;Real", ValueType::Real}, {"Temp;Real", ValueType::Real},     {"Temp;Real  ", ValueType::Real},
+        {"Count;DInt", ValueType::DInt},     {"Total;;DWord", ValueType::DWord}, {"Speed;Word", ValueType::Word},
+        {"Temp;Real;degC", ValueType::Int},  {"Temp;Bcd", ValueType::Int},       {"Temp;Int", ValueType::Int},
+        {"Temp; Real", ValueType::Int},      {"Real", ValueType::Int},           {"Temp;Real x", ValueType::Int},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name_text);
+        EXPECT_EQ(word_type(c.name_text, "Plc1.txt DBase=10,No=4", true).type, c.type);
+    }
+    EXPECT_EQ(word_type("Temp;Real", "Plc1.txt DBase=10,No=4,Int", true).type, ValueType::Int);
+    EXPECT_EQ(word_type("Temp;Bcd", "Plc1.txt DBase=10,No=4,DInt", true).type, ValueType::DInt);
+}
+
+TEST(RealText, ShortestRoundTripWithADot) {
+    struct Case {
+        float value;
+        const char* text;
+    } cases[] = {
+        {21.5f, "21.5"},
+        {21.0f, "21.0"},
+        {0.5f, "0.5"},
+        {100.0f, "100.0"},
+        {-0.0f, "-0.0"},
+        {3.14159274f, "3.1415927"},
+        {1e10f, "10000000000.0"},
+        {16777216.0f, "16777216.0"},
+        {-123.456f, "-123.456"},
+        {1.17549435e-38f, "0.000000000000000000000000000000000000011754944"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(real_text(c.value), c.text);
+    }
+}
+
 }  // namespace

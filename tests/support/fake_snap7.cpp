@@ -97,9 +97,15 @@ int Cli_GetPlcDateTime(S7Object, tm& clock) {
 int Cli_ReadMultiVars(S7Object, TS7DataItem* items, int count) {
     log("Cli_ReadMultiVars " + std::to_string(count));
     the_record.items.assign(items, items + count);
-    if (the_script.multi_read_result != 0) return the_script.multi_read_result;
+    const std::size_t read = the_record.reads.size();
+    the_record.reads.push_back(the_record.items);
+    const auto& call_results = the_script.multi_read_results;
+    const int result = read < call_results.size() ? call_results[read] : the_script.multi_read_result;
+    if (result != 0) return result;
+    const auto& per_read = the_script.item_results_per_read;
+    const std::array<int, 6>& item_results = read < per_read.size() ? per_read[read] : the_script.item_results;
     for (int i = 0; i < count && i < 6; ++i) {
-        items[i].Result = the_script.item_results[static_cast<std::size_t>(i)];
+        items[i].Result = item_results[static_cast<std::size_t>(i)];
         const auto& bytes = the_script.item_bytes[static_cast<std::size_t>(i)];
         if (items[i].Result == 0 && !bytes.empty()) std::memcpy(items[i].pdata, bytes.data(), bytes.size());
     }

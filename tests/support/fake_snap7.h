@@ -37,13 +37,17 @@ struct Script {
     bool clock_throws = false;
     int multi_read_result = 0;
     std::array<int, 6> item_results{};
+    // The results of the first reads in turn, in place of the two above.
+    std::vector<int> multi_read_results;
+    std::vector<std::array<int, 6>> item_results_per_read;
     std::array<std::vector<std::uint8_t>, 6> item_bytes{};
 };
 
 struct Record {
-    std::vector<std::string> calls;  // "Cli_ConnectTo 192.0.2.10 0 2", ...
-    std::vector<TS7DataItem> items;  // as last passed to Cli_ReadMultiVars
-    int run_deadline_ms = 0;         // as last set with Cli_SetParam
+    std::vector<std::string> calls;               // "Cli_ConnectTo 192.0.2.10 0 2", ...
+    std::vector<TS7DataItem> items;               // as last passed to Cli_ReadMultiVars
+    std::vector<std::vector<TS7DataItem>> reads;  // as passed to every Cli_ReadMultiVars
+    int run_deadline_ms = 0;                      // as last set with Cli_SetParam
     int creates = 0;
     int destroys = 0;
 };
