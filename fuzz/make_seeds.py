@@ -76,6 +76,10 @@ for name, data, word_name, line, word in [
         ("override_bcd", b"\x12\x34\x00\x7B\xFF\x9C\x02\x50", b"Valve", b"Plc1.txt DBase=12,Strt=0,No=4,Bcd", 3),
         ("seventeen_bytes", bytes(range(0x10, 0x21)), b"Temp;Bcd;x", b"Plc1.txt Input,Int,Bcd", 8),
         ("empty", b"", b"", b"", 0),
+        ("real_at_the_end", b"\x00\x07\x41\xAC\x00\x00", b"Temp;degC;Real", b"Plc1.txt Input,Strt=0,No=2", 1),
+        ("real_nan", b"\x7F\xC0\x00\x00\x00\x05", b"Flow;;Real", b"Plc1.txt Input,Strt=0,No=3", 0),
+        ("dint_override", b"\xFF\xFF\xFF\xFE", b"Total;l;DWord", b"Plc1.txt DBase=10,Strt=0,No=2,DInt", 0),
+        ("comma_override_wins", b"\xC1\xAC\x00\x00", b"Speed;rpm;Word x;DInt", b"Plc1.txt Input,Real,No=2,Word", 0),
 ]:
     write("word_decoding", name,
           data + fdp_string(word_name) + fdp_string(line) + fdp_small(word) + fdp_small(len(data)))
