@@ -358,7 +358,10 @@ TEST(RunDeadline, ReadsBackTheTimeLeftUntilCleared) {
     EXPECT_GT(left, 0);
     EXPECT_LE(left, 600000);
     EXPECT_NE(client.set(run_deadline_parameter, -1), 0);
-    EXPECT_EQ(client.deadline_left(), left) << "a refused value leaves the deadline as it was";
+    // A refused value leaves the deadline as it was.
+    const int left_after_refusal = client.deadline_left();
+    EXPECT_GT(left_after_refusal, 0);
+    EXPECT_LE(left_after_refusal, left);
     ASSERT_EQ(client.set(run_deadline_parameter, 0), 0);
     EXPECT_EQ(client.deadline_left(), 0);
 }
