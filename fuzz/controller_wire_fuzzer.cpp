@@ -1,8 +1,9 @@
 // The controller's side of the wire, chosen by the fuzzer, against the real
 // Snap7 client through the sensor's whole run: connection (COTP CR/CC), PDU
 // negotiation, clock read, the six-item read and the disconnect. A peer thread
-// listens on 127.0.0.240:102 and answers each frame the client sends with the
-// next of the input's replies; after the last one it shuts down its sending
+// listens on port 102 of the first free address of 127.0.0.240 to 249 (so
+// that several processes can fuzz at once) and answers each frame the client
+// sends with the next of the input's replies; after the last one it shuts down its sending
 // side and reads until the client hangs up, so that the client meets an end
 // of stream rather than its time-out.
 //
@@ -15,8 +16,8 @@
 // connection it opened; every line ends in CR LF; the document ends with its
 // footer, and in XML it is one well-formed <Prtg> element; it reports either
 // exactly one error and no channel, or the closing text and, of each area it
-// walks, all the words asked or none; a traced run's trace ends with the end
-// of the connection.
+// walks, all the words asked or none, and of at least one area all of them;
+// a traced run's trace ends with the end of the connection.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -46,7 +47,8 @@ namespace {
 
 using report::Flavour;
 
-constexpr const char* peer_address = "127.0.0.240";
+// Loopback addresses 127.0.0.240 to 249 are this target's.
+constexpr int first_host = 240, last_host = 249;
 constexpr std::string_view reply_end = "NEXT";
 
 // ---------------------------------------------------------------------------
@@ -84,20 +86,19 @@ bool recv_frame(int fd) {
 class WirePeer {
 public:
     WirePeer() {
-        listen_fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const int on = 1;
-        setsockopt(listen_fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        sockaddr_in sin{};
-        sin.sin_family = AF_INET;
-        sin.sin_port = htons(102);
-        inet_pton(AF_INET, peer_address, &sin.sin_addr);
-        if (listen_fd_ < 0 || bind(listen_fd_, reinterpret_cast<sockaddr*>(&sin), sizeof sin) != 0 ||
-            listen(listen_fd_, 8) != 0) {
-            std::fprintf(stderr, "controller_wire: cannot listen on %s:102: %s\n", peer_address, std::strerror(errno));
+        for (int host = first_host; host <= last_host && listen_fd_ < 0; ++host) {
+            address_ = "127.0.0." + std::to_string(host);
+            listen_fd_ = listen_on(address_);
+        }
+        if (listen_fd_ < 0) {
+            std::fprintf(stderr, "controller_wire: cannot listen on port 102 of 127.0.0.%d to %d: %s\n", first_host,
+                         last_host, std::strerror(errno));
             std::exit(2);
         }
         std::thread([this] { serve_forever(); }).detach();
     }
+
+    const std::string& address() const { return address_; }
 
     void play(std::vector<std::string> replies) {
         std::lock_guard lock(mutex_);
@@ -114,6 +115,21 @@ public:
     }
 
 private:
+    static int listen_on(const std::string& address) {
+        const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int on = 1;
+        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        sockaddr_in sin{};
+        sin.sin_family = AF_INET;
+        sin.sin_port = htons(102);
+        inet_pton(AF_INET, address.c_str(), &sin.sin_addr);
+        if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&sin), sizeof sin) == 0 && listen(fd, 8) == 0) return fd;
+        const int error = errno;
+        if (fd >= 0) close(fd);
+        errno = error;
+        return -1;
+    }
+
     bool connection_waiting() const {
         pollfd p{listen_fd_, POLLIN, 0};
         return poll(&p, 1, 0) > 0;
@@ -165,6 +181,7 @@ private:
         close(fd);
     }
 
+    std::string address_;
     int listen_fd_ = -1;
     std::mutex mutex_;
     std::condition_variable idle_;
@@ -177,11 +194,11 @@ private:
 // The run.
 
 constexpr std::string_view s7_profile =
-    "IP-Addr....: 127.0.0.240\r\nSPS-Rack...: 0\r\nSPS-Slot...: 2\r\nSPS-Type...: S7 - 300\r\n"
+    "SPS-Rack...: 0\r\nSPS-Slot...: 2\r\nSPS-Type...: S7 - 300\r\n"
     "SPS-ConTyp.: PG\r\nDescription: Wire\r\n* EW0: Flow;l/min\r\n* EW2: Pressure;bar;Bcd\r\n"
     "* AW0: Valve\r\n* MW0: Counter;;Bcd\r\n* DB1.DBW0: Setpoint;degC\r\n";
 constexpr std::string_view logo_profile =
-    "IP-Addr....: 127.0.0.240\r\nSPS-Rack...: 0\r\nSPS-Slot...: 1\r\nSPS-Type...: LOGO!\r\n"
+    "SPS-Rack...: 0\r\nSPS-Slot...: 1\r\nSPS-Type...: LOGO!\r\n"
     "SPS-Local..: 01.00\r\nSPS-Remote.: 02.00\r\nDescription: Wire\r\n* EW0: Flow\r\n";
 
 struct Selection {
@@ -236,9 +253,10 @@ std::string sensor_run(const RunChoice& choice) {
     startup.flavour = choice.flavour;
     startup.base_directory = directory;
     startup.retry_pause_ms = 0;
-    // The sensor keeps 500 ms of it for its ending; Snap7's waits get the
-    // rest, so that a reply cut short costs little.
-    startup.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+    // The sensor keeps the last 500 ms for its ending; Snap7's waits get the
+    // 40 ms before them: a whole conversation takes a few, and a reply cut
+    // short costs no more.
+    startup.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(540);
     std::vector<std::string> arguments{choice.logo ? "Logo1.txt" : "Plc1.txt", choice.selection.argument};
     if (choice.traced) arguments.emplace_back("Profiler.Prf");
     run::Results results;
@@ -318,7 +336,7 @@ void check_document(std::string_view doc, const RunChoice& choice) {
     }
     FUZZ_CHECK(closing_text);
     bool whole_areas = false;
-    for (int k = 0; k <= choice.selection.areas; ++k) {
+    for (int k = 1; k <= choice.selection.areas; ++k) {
         const std::size_t shown = static_cast<std::size_t>(k * choice.selection.words_per_area);
         whole_areas |=
             channels == (choice.flavour == report::Flavour::Statistic ? std::min<std::size_t>(shown, 10) : shown);
@@ -335,9 +353,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     FUZZ_CHECK(mkdtemp(name) != nullptr);
     directory = name;
     std::atexit(remove_directory);
-    write_file(directory + "/Plc1.txt", s7_profile);
-    write_file(directory + "/Logo1.txt", logo_profile);
     peer = new WirePeer;
+    const std::string address_line = "IP-Addr....: " + peer->address() + "\r\n";
+    write_file(directory + "/Plc1.txt", address_line + std::string(s7_profile));
+    write_file(directory + "/Logo1.txt", address_line + std::string(logo_profile));
     return 0;
 }
 

@@ -190,6 +190,8 @@ for name, data in [
                    0x04, 0x0A, 0, 0, 0])))),
         ("read_three_fragments", conversation(choice(INPUTS3), fragments(read3, [10, 20]))),
         ("read_empty_fragments", conversation(choice(INPUTS32), fragments(good_read_s7(words32), [200] + [0] * 60))),
+        ("read_far_fragments", conversation(choice(INPUTS3), fragments(read3 + bytes(1200 - len(read3)) + b"C" * 100,
+                                                                       [1200] + [0] * 60))),
         ("read_cut_inside_item1", conversation(choice(INPUTS3), data_frame(read3[:17]))),
         ("read_frame_cut_short", conversation(choice(INPUTS3), data_frame(read3)[:30])),
         ("read_items_two_of_six", conversation(choice(INPUTS3, True), data_frame(
