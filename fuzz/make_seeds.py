@@ -184,6 +184,10 @@ for name, data in [
         ("good_dbase_context", conversation(choice(DBASE2, flavour=CONTEXT), data_frame(good_read_s7(words3[:4])))),
         ("good_32_words_traced", conversation(choice(INPUTS32, True), data_frame(good_read_s7(words32)))),
         ("good_logo", conversation(choice(INPUTS3, logo=True), data_frame(read3), logo=True)),
+        # A PDU of 240 bytes: the 32 words come in two reads, of 48 and 16 bytes.
+        ("good_32_words_in_parts",
+         conversation(choice(INPUTS32), data_frame(good_read_s7(words32[:48])) + b"NEXT" +
+                      data_frame(good_read_s7(words32[48:])), setup=setup_reply(240))),
         ("retry_after_garbage", choice(INPUTS3) + b"no frame at all\r\nNEXT" + conversation(b"", data_frame(read3))),
         ("clock_refused", conversation(choice(INPUTS3, True), data_frame(read3), clock=data_frame(
             bytes([0x32, 0x07, 0, 0, 0x01, 0, 0, 0x0C, 0, 0x04, 0, 0x01, 0x12, 0x08, 0x12, 0x87, 0x01, 0, 0, 0, 0x81,
