@@ -196,6 +196,11 @@ for name, data in [
         ("read_empty_fragments", conversation(choice(INPUTS32), fragments(good_read_s7(words32), [200] + [0] * 60))),
         ("read_far_fragments", conversation(choice(INPUTS3), fragments(read3 + bytes(1200 - len(read3)) + b"C" * 100,
                                                                        [1200] + [0] * 60))),
+        ("read_65_fragments", conversation(choice(INPUTS3), fragments(read3, [12] + [0] * 64))),
+        # The second fragment announces more than the buffer has left.
+        ("read_fragments_outgrowing", conversation(choice(INPUTS3), data_frame(read3[:12], last=False) +
+                                                   data_frame(read3[12:], declared=4096))),
+        ("read_shorter_than_header", conversation(choice(INPUTS3), data_frame(read3[:6]))),
         ("read_cut_inside_item1", conversation(choice(INPUTS3), data_frame(read3[:17]))),
         ("read_frame_cut_short", conversation(choice(INPUTS3), data_frame(read3)[:30])),
         ("read_items_two_of_six", conversation(choice(INPUTS3, True), data_frame(
