@@ -3,9 +3,9 @@
 // negotiation, clock read, the six-item read and the disconnect. A peer thread
 // listens on port 102 of the first free address of 127.0.0.240 to 249 (so
 // that several processes can fuzz at once) and answers each frame the client
-// sends with the next of the input's replies; after the last one it shuts down its sending
-// side and reads until the client hangs up, so that the client meets an end
-// of stream rather than its time-out.
+// sends with the next of the input's replies; after the last one it shuts
+// down its sending side and reads until the client hangs up, so that the
+// client meets an end of stream rather than its time-out.
 //
 // Input: one byte that chooses the run (selection, trace, flavour, S7 or
 // LOGO!), then the replies, each ended by "NEXT" or the end of the input. A
