@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,8 @@ public:
             error_ = "BRIMTOQUEL_E2E_WINDOWS_HELPER names no wine-test-helper.exe";
             return;
         }
+        // The helper lets go as soon as this file exists: none may be left.
+        std::filesystem::remove(dir.file("release"));
         const char* runner = std::getenv("BRIMTOQUEL_E2E_RUNNER");
         helper_ =
             std::make_unique<Process>(runner ? runner : "/usr/bin/wine",
@@ -52,6 +55,7 @@ public:
         dir_.write("release", "");
         const ProcessResult ended = helper_->wait();
         helper_.reset();
+        std::filesystem::remove(dir_.file("release"));
         released_ = ended.exit_code == 0;
         return error_.empty() && released_;
     }

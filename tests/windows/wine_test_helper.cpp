@@ -3,9 +3,12 @@
 //                           FILE (byte for byte; Wine would re-quote arguments
 //                           given to it directly), relays its standard handles
 //                           and returns its exit code
-//   hold FILE RELEASE       opens FILE the way a traced run opens its trace
-//                           file, writes one line, says "holding" and keeps it
-//                           open until the file RELEASE exists (at most 30 s)
+//   hold FILE RELEASE       opens FILE as a traced run opens its trace file
+//                           (through the programs' platform code), writes one
+//                           line, says "holding" and keeps it open until the
+//                           file RELEASE exists; exit code 106 when it gave up
+//                           waiting (after 10 minutes, against a test that
+//                           died)
 //   read FILE               opens FILE for reading, as another process may
 //                           while a run writes it; exit code 0 when it could
 #ifndef WIN32_LEAN_AND_MEAN
@@ -18,6 +21,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include "platform/platform.h"
 
 namespace {
 
@@ -59,18 +64,16 @@ int spawn(const char* application, const char* file) {
 }
 
 int hold(const char* file, const char* release) {
-    const HANDLE handle =
-        CreateFileA(file, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return 103;
+    platform::TraceFile trace;
+    if (!platform::trace_file_create(file, trace)) return 103;
     const char line[] = "held by another writer\r\n";
-    DWORD written = 0;
-    if (!WriteFile(handle, line, sizeof line - 1, &written, nullptr)) return 104;
+    if (!platform::trace_file_write(trace, line, sizeof line - 1)) return 104;
     std::printf("holding\n");
     std::fflush(stdout);
-    for (int waited = 0; waited < 30000 && GetFileAttributesA(release) == INVALID_FILE_ATTRIBUTES; waited += 10)
-        Sleep(10);
-    CloseHandle(handle);
-    return 0;
+    int waited = 0;
+    for (; waited < 600000 && GetFileAttributesA(release) == INVALID_FILE_ATTRIBUTES; waited += 10) Sleep(10);
+    platform::trace_file_close(trace);
+    return waited < 600000 ? 0 : 106;
 }
 
 int read(const char* file) {
