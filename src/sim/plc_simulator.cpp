@@ -73,12 +73,14 @@ StartResult PlcSimulator::start(const std::string& address) {
     if (!registered_) {
         StartResult result = register_areas();
         if (!result.ok()) return result;
+        // Snap7's server takes its parameters only before it first starts: a
+        // start that failed (a busy address) leaves it refusing them.
+        int pdu = pdu_size_;
+        if (const int refused = Srv_SetParam(server_, SrvParamPduRequest, &pdu); refused != 0)
+            return {refused,
+                    "cannot grant a PDU of " + std::to_string(pdu_size_) + " bytes: " + server_error_text(refused)};
         registered_ = true;
     }
-    int pdu = pdu_size_;
-    if (const int refused = Srv_SetParam(server_, SrvParamPduRequest, &pdu); refused != 0)
-        return {refused,
-                "cannot grant a PDU of " + std::to_string(pdu_size_) + " bytes: " + server_error_text(refused)};
     const int code = Srv_StartTo(server_, address.c_str());
     if (code != 0) return {code, server_error_text(code)};
     running_ = true;

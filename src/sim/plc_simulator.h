@@ -27,8 +27,8 @@ public:
     PlcSimulator(const PlcSimulator&) = delete;
     PlcSimulator& operator=(const PlcSimulator&) = delete;
 
-    // The PDU size granted to every client from the next start on, as a
-    // controller of that size negotiates it; 0 grants what the client asks.
+    // The PDU size granted to every client, as a controller of that size
+    // negotiates it; 0 grants what the client asks. Set before the first start.
     void set_pdu_size(int bytes) { pdu_size_ = bytes; }
 
     // Registers the areas (the first time) and listens on address, port 102.
