@@ -28,7 +28,11 @@ Clock::time_point wait_deadline(const StartUp& startup) {
     return startup.deadline == Clock::time_point::max() ? startup.deadline : startup.deadline - end_reserve;
 }
 
-bool past_wait_deadline(const StartUp& startup) { return Clock::now() >= wait_deadline(startup); }
+// Snap7 counts whole milliseconds, rounded down, and the Windows timer it
+// reads may be coarser: a wait its deadline ended can return a little early.
+constexpr std::chrono::milliseconds tick_tolerance{20};
+
+bool past_wait_deadline(const StartUp& startup) { return Clock::now() + tick_tolerance >= wait_deadline(startup); }
 
 // Whole milliseconds from now until the wait deadline, rounded up so that
 // Snap7 never gives up before it.
