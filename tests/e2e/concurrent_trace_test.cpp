@@ -1,5 +1,5 @@
 // Traced runs in one directory, against the simulator on 127.0.0.65 and
-// 127.0.0.70: the trace file is held by one run at a time, so a run that
+// 127.0.0.140: the trace file is held by one run at a time, so a run that
 // finds it held is turned away and leaves it alone, and the file always holds
 // exactly one whole run.
 #include <gtest/gtest.h>
@@ -72,10 +72,10 @@ TEST(ConcurrentTrace, RunStartedWhileTheTraceFileIsHeldIsTurnedAwayAndLeavesItAl
     sim::Memory memory;
     ASSERT_EQ(sim::apply_assignment(memory, "EB0=01 2C"), "");
     sim::PlcSimulator simulator(std::move(memory));
-    const sim::StartResult served = simulator.start("127.0.0.70");
+    const sim::StartResult served = simulator.start("127.0.0.140");
     ASSERT_TRUE(served.ok()) << served.text;
     TempDir dir;
-    dir.write("Plc1.txt", controller_profile("127.0.0.70"));
+    dir.write("Plc1.txt", controller_profile("127.0.0.140"));
     const std::vector<std::string> args{"Plc1.txt", "Input,Strt=0,No=1", "Profiler.Prf"};
     for (const Program& program : all_programs) {
         SCOPED_TRACE(program.name);
@@ -95,7 +95,7 @@ TEST(ConcurrentTrace, RunStartedWhileTheTraceFileIsHeldIsTurnedAwayAndLeavesItAl
         EXPECT_EQ(next.exit_code, 0);
         EXPECT_NE(next.out.find("300"), std::string::npos) << next.out;
         EXPECT_TRUE(is_whole_run(trace_messages(dir.read("Profiler.Trc")), "Plc1.txt Input,Strt=0,No=1 Profiler.Prf",
-                                 "127.0.0.70"))
+                                 "127.0.0.140"))
             << dir.read("Profiler.Trc");
     }
 }

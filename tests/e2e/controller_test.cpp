@@ -1,5 +1,5 @@
 // Whole sensor runs against Snap7's own server on a loopback address of each
-// test's own (127.0.0.10 and on; 127.0.0.71 behind 127.0.0.18).
+// test's own (127.0.0.10 and on; 127.0.0.141 behind 127.0.0.18).
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -295,8 +295,8 @@ TEST(Controller, RefusedConnectionIsRetriedOnceAfterTwoSeconds) {
 }
 
 TEST(Controller, ConnectionThatFailsIsRetriedAndTheRetryReachesTheController) {
-    Served served("127.0.0.71", memory_of({example_bytes}));
-    FailsFirstConnection controller("127.0.0.18", "127.0.0.71");
+    Served served("127.0.0.141", memory_of({example_bytes}));
+    FailsFirstConnection controller("127.0.0.18", "127.0.0.141");
     ASSERT_EQ(controller.error(), "");
     TempDir dir;
     dir.write("Plc1.txt", controller_profile("127.0.0.18", example_words));
