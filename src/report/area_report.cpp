@@ -26,11 +26,12 @@ Walk walk_of(Area area) {
 template <typename Visit>
 void for_each_word(const AreaWords& words, Visit visit) {
     const bool data_block = words.area == Area::DataBlock;
+    const std::optional<ValueType> override = override_type(words.parameter_line);
     for (std::int64_t address = words.first; address <= words.last;) {
         const std::int64_t offset = address - words.first;
         const std::string name =
             offset < static_cast<std::int64_t>(words.names.size()) ? words.names[static_cast<std::size_t>(offset)] : "";
-        const WordType type = word_type(name, words.parameter_line, data_block);
+        const WordType type = word_type(name, override, data_block);
         visit(address, 1 + 2 * offset, name, type);
         address += row_of(type.type).bytes;
     }

@@ -71,25 +71,23 @@ const ValueTypeRow& row_of(ValueType type) {
 
 namespace {
 
-// ";Int " and the like.
-std::string type_part(char before, const ValueTypeRow& row, char after) {
-    std::string part(1, before);
-    part.append(row.name);
-    part += after;
-    return part;
+// Calls found(row, following) for every type name that follows mark in
+// text: ";Real" in a name text, ",Real" in the parameter line; following is
+// the character after it, a blank at the end of the text. No type name
+// begins another, so one mark is followed by one at most.
+template <typename Found>
+void for_each_type_part(std::string_view text, char mark, Found found) {
+    for (std::size_t at = text.find(mark); at != std::string_view::npos; at = text.find(mark, at + 1)) {
+        const std::string_view rest = text.substr(at + 1);
+        for (const ValueTypeRow& row : value_types) {
+            if (!rest.starts_with(row.name)) continue;
+            found(row, rest.size() > row.name.size() ? rest[row.name.size()] : ' ');
+            break;
+        }
+    }
 }
 
 bool is_16_bit_legacy(ValueType type) { return type == ValueType::Int || type == ValueType::Bcd; }
-
-// Type parts ";Int", ";Bcd", ... each followed by a blank or the end of the
-// name text; the later row wins.
-ValueType named_type(std::string_view name_text) {
-    const std::string name_blank = std::string(name_text) + " ";
-    ValueType type = ValueType::Int;
-    for (const ValueTypeRow& row : value_types)
-        if (position_of(type_part(';', row, ' '), name_blank) > 0) type = row.type;
-    return type;
-}
 
 // The part after the last ";" of a data-block word line, blanks after it aside.
 ValueType data_block_type(std::string_view name_text) {
@@ -102,22 +100,6 @@ ValueType data_block_type(std::string_view name_text) {
     return ValueType::Int;
 }
 
-// ",Int ", ",Bcd ", ... then ",Int,", ",Bcd,", ... in the parameter line with
-// one blank appended; each match replaces the one before.
-bool find_override(std::string_view parameter_line, ValueType& type) {
-    const std::string line_blank = std::string(parameter_line) + " ";
-    bool found = false;
-    for (const char end : {' ', ','}) {
-        for (const ValueTypeRow& row : value_types) {
-            if (position_of(type_part(',', row, end), line_blank) > 0) {
-                type = row.type;
-                found = true;
-            }
-        }
-    }
-    return found;
-}
-
 // The 16-bit word at the hex position; a digit pair the text does not hold
 // reads 0.
 std::int64_t unsigned_word(std::string_view hex_text, std::int64_t hex_position) {
@@ -128,10 +110,38 @@ std::int64_t unsigned_word(std::string_view hex_text, std::int64_t hex_position)
 
 }  // namespace
 
+std::optional<ValueType> override_type(std::string_view parameter_line) {
+    // ",Int ", ",Bcd ", ... then ",Int,", ",Bcd,", ...: one followed by a
+    // comma wins over one followed by a blank, then the later row.
+    const ValueTypeRow* chosen = nullptr;
+    bool comma = false;
+    for_each_type_part(parameter_line, ',', [&](const ValueTypeRow& row, char following) {
+        if (following != ' ' && following != ',') return;
+        const bool this_comma = following == ',';
+        if (!chosen || this_comma > comma || (this_comma == comma && &row > chosen)) {
+            chosen = &row;
+            comma = this_comma;
+        }
+    });
+    return chosen ? std::optional<ValueType>(chosen->type) : std::nullopt;
+}
+
+ValueType named_type(std::string_view name_text, bool data_block) {
+    if (data_block) return data_block_type(name_text);
+    // ";Int", ";Bcd", ... each followed by a blank or the end; the later row wins.
+    const ValueTypeRow* chosen = &value_types.front();
+    for_each_type_part(name_text, ';', [&](const ValueTypeRow& row, char following) {
+        if (following == ' ' && &row > chosen) chosen = &row;
+    });
+    return chosen->type;
+}
+
+WordType word_type(std::string_view name_text, std::optional<ValueType> override, bool data_block) {
+    return override ? WordType{*override, true} : WordType{named_type(name_text, data_block), false};
+}
+
 WordType word_type(std::string_view name_text, std::string_view parameter_line, bool data_block) {
-    WordType result{data_block ? data_block_type(name_text) : named_type(name_text), false};
-    result.overridden = find_override(parameter_line, result.type);
-    return result;
+    return word_type(name_text, override_type(parameter_line), data_block);
 }
 
 DecodedWord decode_word(std::string_view name_text, std::string_view parameter_line, std::int64_t hex_position,

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -51,10 +52,15 @@ struct WordType {
     bool overridden = false;  // by the parameter line: the unit is then the type's name
 };
 
-// The type a word is read as: the parameter line's override, else the type
-// part of its name text. A data-block word line counts only a type part
-// that ends its name text and is none of Int and Bcd (those were never
-// read from it, and still are not).
+// The type override of the parameter line, if it has one.
+std::optional<ValueType> override_type(std::string_view parameter_line);
+// The type the type part of a word line's name text gives; Int without one.
+// A data-block word line counts only a type part that ends its name text and
+// is none of Int and Bcd (those were never read from it, and still are not).
+ValueType named_type(std::string_view name_text, bool data_block = false);
+
+// The type a word is read as: the override, else its name text's.
+WordType word_type(std::string_view name_text, std::optional<ValueType> override, bool data_block = false);
 WordType word_type(std::string_view name_text, std::string_view parameter_line, bool data_block = false);
 
 struct DecodedWord {
