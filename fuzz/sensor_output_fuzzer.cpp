@@ -110,6 +110,36 @@ struct Channel {
     std::int32_t value;
 };
 
+// True for text PRTG's parser takes as it is: well-formed UTF-8 of characters
+// XML 1.0 allows. Other text reaches the document converted, so it is only
+// checked to come out as such text.
+bool plain_xml_text(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        std::size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+        if (n == 0 || i + n > s.size()) return false;
+        std::uint32_t c = n == 1 ? b : n == 2 ? b & 0x1F : n == 3 ? b & 0x0F : b & 0x07;
+        for (std::size_t k = 1; k < n; ++k) {
+            const auto t = static_cast<unsigned char>(s[i + k]);
+            if ((t & 0xC0) != 0x80) return false;
+            c = c << 6 | (t & 0x3F);
+        }
+        const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (c < least[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF) return false;
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return false;
+        i += n;
+    }
+    return true;
+}
+
+// What the document shows for a text: the text itself when it is plain,
+// otherwise plain text of its own.
+void check_shown(const std::string& shown, const std::string& written) {
+    FUZZ_CHECK(plain_xml_text(shown));
+    if (plain_xml_text(written)) FUZZ_CHECK(shown == written);
+}
+
 void check_xml_document(std::string_view doc, const std::vector<Channel>& channels,
                         const std::vector<std::string>& messages) {
     std::vector<std::string> names, units, values, texts;
@@ -122,13 +152,14 @@ void check_xml_document(std::string_view doc, const std::vector<Channel>& channe
     FUZZ_CHECK(names.size() == channels.size() && values.size() == channels.size());
     std::vector<std::string> expected_units;
     for (std::size_t k = 0; k < channels.size(); ++k) {
-        FUZZ_CHECK(names[k] == channels[k].name);
+        check_shown(names[k], channels[k].name);
         FUZZ_CHECK(values[k] == text::decimal_text(signed_word(channels[k].value)));
         if (!channels[k].unit.empty()) expected_units.push_back(channels[k].unit);
     }
-    FUZZ_CHECK(units == expected_units);
+    FUZZ_CHECK(units.size() == expected_units.size());
+    for (std::size_t k = 0; k < units.size(); ++k) check_shown(units[k], expected_units[k]);
     FUZZ_CHECK(texts.size() == messages.size());
-    for (std::size_t k = 0; k < messages.size(); ++k) FUZZ_CHECK(texts[k] == text::trimmed(messages[k]));
+    for (std::size_t k = 0; k < messages.size(); ++k) check_shown(texts[k], text::trimmed(messages[k]));
 }
 
 void check_context_line(std::string_view written, const Channel& channel) {
