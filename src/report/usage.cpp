@@ -9,7 +9,7 @@ namespace report {
 void usage(Document& doc, std::string_view program) {
     const std::string p(program);
     for (const std::string& text : std::initializer_list<std::string>{
-             "usage: " + p + " PROFILE SELECTION [Profiler.Prf] [,Int|,Bcd] [# comment]",
+             "usage: " + p + " PROFILE SELECTION [Profiler.Prf] [,TYPE] [# comment]",
              "       " + p + " --help | --version",
              "",
              "Reads up to 32 words of one memory area of a Siemens S7 controller or LOGO!",
@@ -18,7 +18,9 @@ void usage(Document& doc, std::string_view program) {
              "SELECTION: an area word followed directly by its options:",
              "  Input, Output, Merker or DBase=n (data block n)  with ,Strt=ADDRESS,No=COUNT",
              "  OverView,Group=ADDRESS  one word each of inputs, outputs and merkers",
-             "  ,Int or ,Bcd            read every word as a signed integer or as BCD",
+             "  ,Int ,Bcd ,Word ,DInt ,DWord ,Real   read every word as that type (16-bit",
+             "                          signed, BCD, 16-bit unsigned, 32-bit signed or",
+             "                          unsigned, 32-bit float), whatever the profile says",
              "Profiler.Prf anywhere writes the trace log Profiler.Trc in the working directory.",
              "",
              "Programs: brimtoquel (PRTG XML), brimtoquel-statistic (Message./Statistic.",
