@@ -12,6 +12,7 @@
 
 #include "e2e/programs.h"
 #include "plc/snap7_api.h"
+#include "sim/sim_client.h"
 #include "support/hostile_peer.h"
 #include "support/trace_capture.h"
 
@@ -311,38 +312,22 @@ TEST(HostilePeer, NegotiationReplyOfAnotherSizeFailsTheConnection) {
 // sensor's run: the run deadline our patch adds (client parameter 0x100,
 // milliseconds from the moment it is set) ends every wait.
 
-constexpr int run_deadline_parameter = 0x100;
 constexpr int ping_timeout_parameter = 3;  // Snap7's time limit of the TCP connect; 0: none
-extern "C" {
-int BRIMTOQUEL_S7API Cli_SetParam(S7Object Client, int ParamNumber, void* pValue);
-int BRIMTOQUEL_S7API Cli_GetParam(S7Object Client, int ParamNumber, void* pValue);
-}
+extern "C" int BRIMTOQUEL_S7API Cli_GetParam(S7Object Client, int ParamNumber, void* pValue);
 
 // Far below what the held calls would take, and far above any run on a busy
 // machine: a call that takes longer has not kept to its deadline.
 constexpr double held_bound_seconds = 20;
 
-class Client {
-public:
-    Client() : handle_(Cli_Create()) {}
-    ~Client() {
-        Cli_Disconnect(handle_);
-        Cli_Destroy(handle_);
-    }
-    Client(const Client&) = delete;
-    Client& operator=(const Client&) = delete;
-    S7Object handle() const { return handle_; }
+using simtest::Client;
 
-    int set(int parameter, int value) { return Cli_SetParam(handle_, parameter, &value); }
-    int deadline_left() const {
-        int left = -1;
-        EXPECT_EQ(Cli_GetParam(handle_, run_deadline_parameter, &left), 0);
-        return left;
-    }
+int set(const Client& client, int parameter, int value) { return Cli_SetParam(client.handle(), parameter, &value); }
 
-private:
-    S7Object handle_;
-};
+int deadline_left(const Client& client) {
+    int left = -1;
+    EXPECT_EQ(Cli_GetParam(client.handle(), p_i32_RunDeadline, &left), 0);
+    return left;
+}
 
 std::string error_text(int result) {
     char text[256] = {};
@@ -352,18 +337,18 @@ std::string error_text(int result) {
 
 TEST(RunDeadline, ReadsBackTheTimeLeftUntilCleared) {
     Client client;
-    EXPECT_EQ(client.deadline_left(), 0);
-    ASSERT_EQ(client.set(run_deadline_parameter, 600000), 0);
-    const int left = client.deadline_left();
+    EXPECT_EQ(deadline_left(client), 0);
+    ASSERT_EQ(set(client, p_i32_RunDeadline, 600000), 0);
+    const int left = deadline_left(client);
     EXPECT_GT(left, 0);
     EXPECT_LE(left, 600000);
-    EXPECT_NE(client.set(run_deadline_parameter, -1), 0);
+    EXPECT_NE(set(client, p_i32_RunDeadline, -1), 0);
     // A refused value leaves the deadline as it was.
-    const int left_after_refusal = client.deadline_left();
+    const int left_after_refusal = deadline_left(client);
     EXPECT_GT(left_after_refusal, 0);
     EXPECT_LE(left_after_refusal, left);
-    ASSERT_EQ(client.set(run_deadline_parameter, 0), 0);
-    EXPECT_EQ(client.deadline_left(), 0);
+    ASSERT_EQ(set(client, p_i32_RunDeadline, 0), 0);
+    EXPECT_EQ(deadline_left(client), 0);
 }
 
 TEST(RunDeadline, EndsAReplyThatATarpitTricklesOut) {
@@ -378,13 +363,13 @@ TEST(RunDeadline, EndsAReplyThatATarpitTricklesOut) {
 
     Client client;
     ASSERT_EQ(Cli_ConnectTo(client.handle(), "127.0.0.90", 0, 2), 0);
-    ASSERT_EQ(client.set(run_deadline_parameter, 300), 0);
+    ASSERT_EQ(set(client, p_i32_RunDeadline, 300), 0);
     tm clock{};
     const double started = monotonic_seconds();
     const int result = Cli_GetPlcDateTime(client.handle(), clock);
     const double seconds = monotonic_seconds() - started;
     EXPECT_EQ(error_text(result), " ISO : An error occurred during recv TCP : Connection timed out");
-    EXPECT_EQ(client.deadline_left(), 0) << "the call ended before its deadline";
+    EXPECT_EQ(deadline_left(client), 0) << "the call ended before its deadline";
     EXPECT_LT(seconds, held_bound_seconds);
     peer.stop();
 }
@@ -395,8 +380,8 @@ TEST(RunDeadline, EndsTcpConnectsThatWouldWaitForever) {
     Client client;
     // Without a time limit of its own, Snap7's connect waits until the
     // system gives up on the connection request (minutes).
-    ASSERT_EQ(client.set(ping_timeout_parameter, 0), 0);
-    ASSERT_EQ(client.set(run_deadline_parameter, 300), 0);
+    ASSERT_EQ(set(client, ping_timeout_parameter, 0), 0);
+    ASSERT_EQ(set(client, p_i32_RunDeadline, 300), 0);
     // The second attempt starts with the deadline already passed: it must not
     // turn into a wait without end.
     for (const char* attempt : {"first", "after the deadline"}) {
@@ -404,7 +389,7 @@ TEST(RunDeadline, EndsTcpConnectsThatWouldWaitForever) {
         const int result = Cli_ConnectTo(client.handle(), "127.0.0.91", 0, 2);
         const double seconds = monotonic_seconds() - started;
         EXPECT_EQ(error_text(result), " TCP : Unreachable peer") << attempt;
-        EXPECT_EQ(client.deadline_left(), 0) << attempt;
+        EXPECT_EQ(deadline_left(client), 0) << attempt;
         EXPECT_LT(seconds, held_bound_seconds) << attempt;
     }
 }

@@ -12,7 +12,7 @@ namespace simtest {
 
 // Snap7's client results for an item the server refused.
 inline constexpr int item_not_available = 0x00C00000;
-inline constexpr int address_out_of_range = 0x00900000;
+inline constexpr int address_out_of_range = errCliAddressOutOfRange;
 // Snap7's client result for a read the server refused as a whole: its reply
 // would not fit the PDU.
 inline constexpr int size_over_pdu = 0x00700000;
