@@ -40,6 +40,9 @@ Script connected_then(Reply read_reply, Reply clock = {hostile::clock_reply()}) 
 // In place of an error message: the run shows the values of input_bytes.
 const std::string shows_values;
 
+// A LOGO! module, connected by TSAPs.
+const std::string logo_keys = "SPS-Type...: LOGO!\r\nSPS-Local..: 01.00\r\nSPS-Remote.: 02.00\r\n";
+
 struct Case {
     const char* what;
     const char* address;
@@ -47,6 +50,9 @@ struct Case {
     std::string error;  // the document's error message, a regular expression, or shows_values
     int connections;    // per run: 2 when the connection is retried
     const char* trace_line = "";
+    bool logo = false;  // a LOGO! profile: connected by TSAPs, no clock read
+    const char* selection = "Input,Strt=0,No=3";
+    double within_seconds = hang_seconds;
 };
 
 std::vector<Case> hostile_cases() {
@@ -85,15 +91,13 @@ std::vector<Case> hostile_cases() {
         {"frame length 65535, beyond any frame", "127.0.0.57",
          connected_then({hostile::data_frame(good_read.substr(7), 0xFFFF)}), "Multiread Vars: SPS ISO : Bad PDU format",
          1},
-        // Whether the client sees the hang-up at once or only when its wait
-        // runs out depends on which side the scheduler lets go first.
         {"hangs up after the confirm",
          "127.0.0.58",
          {{hostile::connection_confirm(), true}},
-         "Unit Connection: SPS ISO : An error occurred during recv TCP : Connection (reset by peer|timed out)",
+         "Unit Connection: SPS ISO : An error occurred during recv TCP : Connection reset by peer",
          2},
         {"hangs up during the read", "127.0.0.59", connected_then({cut(good_read, 30), true}),
-         "Multiread Vars: SPS " + timed_out, 1},
+         "Multiread Vars: SPS ISO : An error occurred during recv TCP : Connection reset by peer", 1},
     };
 }
 
@@ -149,9 +153,8 @@ void run_against_peers(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
         for (const Program& program : all_programs) {
             Run run{&c, &program, std::make_unique<TempDir>(), {}};
-            run.dir->write("Plc1.txt", controller_profile(c.address, "* EW0: Flow\r\n"));
-            std::shared_ptr<Process> process =
-                start_in(*run.dir, program, {"Plc1.txt", "Input,Strt=0,No=3", "Profiler.Prf"});
+            run.dir->write("Plc1.txt", controller_profile(c.address, (c.logo ? logo_keys : "") + "* EW0: Flow\r\n"));
+            std::shared_ptr<Process> process = start_in(*run.dir, program, {"Plc1.txt", c.selection, "Profiler.Prf"});
             run.result = std::async(std::launch::async, [process] { return process->wait(); });
             runs.push_back(std::move(run));
         }
@@ -167,7 +170,7 @@ void run_against_peers(const std::vector<Case>& cases) {
         const std::string what = std::string(run.c->what) + " (" + run.program->name + ")";
         EXPECT_EQ(r.exit_code, 0) << what;
         EXPECT_EQ(r.err, "") << what;
-        EXPECT_LE(r.seconds, hang_seconds) << what;
+        EXPECT_LE(r.seconds, run.c->within_seconds) << what;
         const Lines trace = trace_messages(run.dir->read("Profiler.Trc"));
         ASSERT_GE(trace.size(), 2u) << what;
         if (run.c->error == shows_values) {
@@ -216,16 +219,15 @@ TEST(HostilePeer, FragmentedRepliesAreReassembledInsideTheBuffer) {
     for (int i = 0; i < 40; ++i) garbage_in_fragments += hostile::data_frame("B", -1, false);
     garbage_in_fragments += hostile::data_frame("C");
     const std::string overflow = "Multiread Vars: SPS ISO : The sum of fragments data exceded maximum packet size";
+    const std::string invalid = "Multiread Vars: SPS CLI : invalid CPU answer";
     run_against_peers({
         {"read reply in three fragments", "127.0.0.70", connected_then({in_three}), shows_values, 1},
         {"read reply around 60 empty fragments", "127.0.0.85", connected_then({around_empty}), shows_values, 1},
         // Reassembled, 4000 zero bytes are no read reply.
-        {"2000 bytes, 60 empty fragments, then 2000 bytes", "127.0.0.72", connected_then({far_past}),
-         "Multiread Vars: SPS CLI : invalid CPU answer", 1},
+        {"2000 bytes, 60 empty fragments, then 2000 bytes", "127.0.0.72", connected_then({far_past}), invalid, 1},
         {"2000 bytes, 60 empty fragments, then 2097 bytes", "127.0.0.84", connected_then({outgrowing}), overflow, 1},
         // Reassembled, the 2041 bytes are no read reply.
-        {"reply in 42 fragments", "127.0.0.63", connected_then({garbage_in_fragments}),
-         "Multiread Vars: SPS CLI : function refused by CPU \\(Unknown error\\)", 1},
+        {"reply in 42 fragments", "127.0.0.63", connected_then({garbage_in_fragments}), invalid, 1},
     });
 }
 
@@ -305,6 +307,180 @@ TEST(HostilePeer, NegotiationReplyOfAnotherSizeFailsTheConnection) {
          2},
         {"negotiation reply without its PDU length", "127.0.0.83",
          negotiated_with(hostile::data_frame(setup_s7.substr(0, setup_s7.size() - 2))), failed, 2},
+    });
+}
+
+// Only the reply to this request shows values (patches 0010 and 0011). Each
+// case is played by an S7 and a LOGO! profile where both apply, with a single
+// read and with a read of 32 words in two parts (the reply to 64 bytes would
+// not fit the PDU the peer grants).
+
+const std::string invalid_answer = "Multiread Vars: SPS CLI : invalid CPU answer";
+const char* const split = "Input,Strt=0,No=32";
+
+std::string filled(std::size_t size, int first) {
+    std::string out;
+    for (std::size_t i = 0; i < size; ++i) out += static_cast<char>(first + static_cast<int>(i));
+    return out;
+}
+
+// The script of a connection that negotiates the PDU and, for S7, reads the
+// clock; then the replies to the read requests.
+Script connected(bool logo, std::uint16_t pdu, std::vector<Reply> reads, Reply clock = {hostile::clock_reply()}) {
+    Script script{{hostile::connection_confirm()}, {hostile::setup_reply(pdu)}};
+    if (!logo) script.push_back(clock);
+    script.insert(script.end(), reads.begin(), reads.end());
+    return script;
+}
+
+// A read reply whose item for the inputs has return code 0x00 (reserved) and
+// no data; the other items answer with `size` bytes.
+std::string inputs_code_zero(std::size_t size) {
+    const hostile::ReadItem zero{0x00, 0x00, 0, ""};
+    const hostile::ReadItem area{0xFF, 0x04, static_cast<std::uint16_t>(size * 8), filled(size, 1)};
+    const hostile::ReadItem timer{0xFF, 0x09, 2, std::string("\x00\x10", 2)};
+    return hostile::read_reply({zero, area, area, timer, timer, area});
+}
+
+// The frame with the TPDU type of a disconnect request in place of data.
+std::string in_disconnect_request(std::string frame) {
+    frame[5] = '\x80';
+    return frame;
+}
+
+// A good reply with one byte of its S7 part changed.
+std::string changed(std::string frame, std::size_t s7_offset, char value) {
+    frame[7 + s7_offset] = value;
+    return frame;
+}
+
+TEST(HostilePeer, OnlyTheReplyToThisRequestShowsValues) {
+    const std::string good = hostile::good_read_reply(input_bytes);
+    const std::string first_of_two = hostile::good_read_reply(filled(48, 0x10));
+    const std::string halves = hostile::good_read_reply(filled(32, 0x10));
+    const Reply earlier{halves, false, 0, {}, hostile::Sequence::previous};
+    // Sent as scripted: sequence number 0, which no read request carries.
+    const std::string early = hostile::good_read_reply(input_bytes);
+    const std::string early_part = hostile::good_read_reply(filled(16, 0x30));
+    const Reply clock_and_early{hostile::clock_reply() + early};
+    const Reply setup_and_early{hostile::setup_reply() + early};
+    // An acknowledgement of 12 bytes that refuses the read in its header.
+    const std::string refused =
+        hostile::data_frame(std::string("\x32\x02\x00\x00\x00\x00\x00\x00\x00\x00\x85\x00", 12));
+    run_against_peers({
+        {"inputs answered with code 0x00", "127.0.0.150", connected(false, 480, {{inputs_code_zero(6)}}),
+         invalid_answer, 1},
+        {"inputs answered with code 0x00 (LOGO!)", "127.0.0.151", connected(true, 480, {{inputs_code_zero(6)}}),
+         invalid_answer, 1, "", true},
+        {"second part's inputs answered with code 0x00", "127.0.0.152",
+         connected(false, 240, {{first_of_two}, {inputs_code_zero(16)}}), invalid_answer, 1, "", false, split},
+        {"second part's inputs answered with code 0x00 (LOGO!)", "127.0.0.153",
+         connected(true, 240, {{first_of_two}, {inputs_code_zero(16)}}), invalid_answer, 1, "", true, split},
+        {"the first part's reply again for the second", "127.0.0.154", connected(false, 170, {{halves}, earlier}),
+         invalid_answer, 1, "", false, split},
+        {"the first part's reply again for the second (LOGO!)", "127.0.0.155",
+         connected(true, 170, {{halves}, earlier}), invalid_answer, 1, "", true, split},
+        // The reply to the request follows in its turn and is drained.
+        {"read reply sent early with the clock reply", "127.0.0.156", connected(false, 480, {{good}}, clock_and_early),
+         invalid_answer, 1, "PDU Date/Time: 14.12.26 07:04"},
+        {"read reply sent early with the negotiation (LOGO!)",
+         "127.0.0.157",
+         {{hostile::connection_confirm()}, setup_and_early, {good}},
+         invalid_answer,
+         1,
+         "",
+         true},
+        {"second part's reply sent early with the first", "127.0.0.158",
+         connected(false, 240, {{first_of_two + early_part}, {hostile::good_read_reply(filled(16, 0x40))}}),
+         invalid_answer, 1, "", false, split},
+        {"reply to the clock read's sequence number", "127.0.0.159",
+         connected(false, 480, {{good, false, 0, {}, hostile::Sequence::previous}}), invalid_answer, 1},
+        {"reply to the negotiation's sequence number (LOGO!)", "127.0.0.160",
+         connected(true, 480, {{good, false, 0, {}, hostile::Sequence::previous}}), invalid_answer, 1, "", true},
+        {"Ack (ROSCTR 2) in place of Ack-Data", "127.0.0.161", connected(false, 480, {{changed(good, 1, '\x02')}}),
+         invalid_answer, 1},
+        {"Userdata (ROSCTR 7) in place of Ack-Data", "127.0.0.162", connected(false, 480, {{changed(good, 1, '\x07')}}),
+         invalid_answer, 1},
+        {"function 0x05 (write) in place of 0x04", "127.0.0.164", connected(false, 480, {{changed(good, 12, '\x05')}}),
+         invalid_answer, 1},
+        // A header that reports an error is still reported as that error.
+        {"Ack refusing the read in its header", "127.0.0.165", connected(false, 480, {{refused}}),
+         "Multiread Vars: SPS CPU : total data exceeds the PDU size", 1},
+    });
+}
+
+TEST(HostilePeer, AClockReplyMustAnswerTheClockRead) {
+    const std::string clock_s7 = hostile::clock_reply().substr(7);
+    // The clock read fails as the trace shows it; the read still shows its values.
+    run_against_peers({
+        {"clock reply cut to 22 of 36 bytes", "127.0.0.166",
+         connected(false, 480, {{hostile::good_read_reply(input_bytes)}},
+                   {hostile::data_frame(clock_s7.substr(0, 22))}),
+         shows_values, 1, "PDU Date/Time: 30.12.99 00:00"},
+        {"clock reply to the negotiation's sequence number", "127.0.0.167",
+         connected(false, 480, {{hostile::good_read_reply(input_bytes)}},
+                   {hostile::clock_reply(), false, 0, {}, hostile::Sequence::previous}),
+         shows_values, 1, "PDU Date/Time: 30.12.99 00:00"},
+        // A disconnect request (not a data TPDU) for the clock, 7 bytes after
+        // it: both drained at once, so the read's reply is read as such.
+        {"clock answered by a disconnect request and 7 bytes more", "127.0.0.168",
+         connected(false, 480, {{hostile::good_read_reply(input_bytes)}},
+                   {in_disconnect_request(hostile::clock_reply()) + std::string(7, 'x')}),
+         shows_values, 1, "PDU Date/Time: 30.12.99 00:00"},
+    });
+}
+
+// A hang-up while Snap7 waits ends the wait at once with the error of a
+// closed connection (patch 0012): the run ends long before Snap7's 3 s wait,
+// and at the connection confirm within the 2 s pause before the retry.
+constexpr double at_once_seconds = 2.5;
+constexpr double retried_at_once_seconds = 2 + 1.5;
+
+TEST(HostilePeer, AHangUpEndsTheWaitAtOnce) {
+    const std::string reset = "ISO : An error occurred during recv TCP : Connection reset by peer";
+    const std::string good_cut = cut(hostile::good_read_reply(input_bytes), 30);
+    const Reply fin_after_part{good_cut, true};
+    const Reply fin_alone{"", true};
+    const Reply rst_after_part{good_cut, false, 0, {}, hostile::Sequence::echo, true};
+    const Reply rst_alone{"", false, 0, {}, hostile::Sequence::echo, true};
+    const std::string first_of_two = hostile::good_read_reply(filled(48, 0x10));
+    run_against_peers({
+        {"end of stream after part of the read reply", "127.0.0.169", connected(false, 480, {fin_after_part}),
+         "Multiread Vars: SPS " + reset, 1, "", false, "Input,Strt=0,No=3", at_once_seconds},
+        {"end of stream in place of the read reply", "127.0.0.170", connected(false, 480, {fin_alone}),
+         "Multiread Vars: SPS " + reset, 1, "", false, "Input,Strt=0,No=3", at_once_seconds},
+        {"reset after part of the read reply", "127.0.0.171", connected(false, 480, {rst_after_part}),
+         "Multiread Vars: SPS " + reset, 1, "", false, "Input,Strt=0,No=3", at_once_seconds},
+        {"reset in place of the read reply", "127.0.0.172", connected(false, 480, {rst_alone}),
+         "Multiread Vars: SPS " + reset, 1, "", false, "Input,Strt=0,No=3", at_once_seconds},
+        {"end of stream after part of the read reply (LOGO!)", "127.0.0.173", connected(true, 480, {fin_after_part}),
+         "Multiread Vars: SPS " + reset, 1, "", true, "Input,Strt=0,No=3", at_once_seconds},
+        {"reset in place of the read reply (LOGO!)", "127.0.0.174", connected(true, 480, {rst_alone}),
+         "Multiread Vars: SPS " + reset, 1, "", true, "Input,Strt=0,No=3", at_once_seconds},
+        {"end of stream in place of the second part's reply", "127.0.0.175",
+         connected(false, 240, {{first_of_two}, fin_alone}), "Multiread Vars: SPS " + reset, 1, "", false, split,
+         at_once_seconds},
+        {"end of stream in place of the connection confirm",
+         "127.0.0.176",
+         {fin_alone},
+         "Unit Connection: SPS " + reset,
+         2,
+         "",
+         false,
+         "Input,Strt=0,No=3",
+         retried_at_once_seconds},
+    });
+}
+
+TEST(HostilePeer, APduTooSmallForAReadFailsTheConnection) {
+    const std::string failed = "Unit Connection: SPS CPU : Error in PDU negotiation";
+    const Reply good{hostile::good_read_reply(input_bytes)};
+    // 84 bytes carry the six-item read request; the 3 words' reply (66 bytes) fits.
+    run_against_peers({
+        {"PDU of 0 bytes", "127.0.0.177", connected(false, 0, {good}), failed, 2},
+        {"PDU of 40 bytes", "127.0.0.178", connected(false, 40, {good}), failed, 2},
+        {"PDU of 83 bytes (LOGO!)", "127.0.0.179", connected(true, 83, {good}), failed, 1, "", true},
+        {"PDU of 84 bytes", "127.0.0.163", connected(false, 84, {good}), shows_values, 1, "PDU Negotiated = 84"},
     });
 }
 

@@ -104,6 +104,24 @@ int listen_on(const std::string& address, int backlog, std::string& error) {
     return fd;
 }
 
+// The S7 header of a data frame starts after TPKT (4 bytes) and COTP DT (3):
+// protocol id 0x32, message type, 2 reserved bytes, the sequence number.
+constexpr std::size_t s7_at = 7, sequence_at = s7_at + 4;
+
+bool carries_s7_header(const std::string& frame) {
+    return frame.size() >= sequence_at + 2 && frame[5] == '\xF0' && frame[s7_at] == '\x32';
+}
+
+// The sequence number of a client's frame; empty when it has none.
+std::string s7_sequence(const std::string& frame) {
+    return carries_s7_header(frame) ? frame.substr(sequence_at, 2) : std::string();
+}
+
+// Puts the sequence number into the S7 header of the first frame of a reply.
+void set_s7_sequence(std::string& reply, const std::string& sequence) {
+    if (sequence.size() == 2 && carries_s7_header(reply)) reply.replace(sequence_at, 2, sequence);
+}
+
 }  // namespace
 
 std::string connection_confirm() {
@@ -199,14 +217,28 @@ void HostilePeer::accept_loop() {
 
 void HostilePeer::serve(int fd) {
     std::string header, rest;
+    std::string sequence, previous_sequence;
+    bool reset = false;
     for (std::size_t frame = 0;; ++frame) {
         if (!read_exactly(fd, header, 4, stopping_)) break;
         const std::size_t length = (static_cast<unsigned char>(header[2]) << 8) | static_cast<unsigned char>(header[3]);
         if (length < 4 || !read_exactly(fd, rest, length - 4, stopping_)) break;
+        previous_sequence = sequence;
+        sequence = s7_sequence(header + rest);
         if (frame >= script_.size()) continue;  // no answer; keep listening
-        const Reply& reply = script_[frame];
+        Reply reply = script_[frame];
+        if (reply.sequence != Sequence::as_scripted)
+            set_s7_sequence(reply.bytes, reply.sequence == Sequence::echo ? sequence : previous_sequence);
         if (!reply.bytes.empty() && !send_reply(fd, reply, stopping_)) break;
-        if (reply.close) break;
+        if (reply.close || reply.reset) {
+            reset = reply.reset;
+            break;
+        }
+    }
+    if (reset) {
+        // Closing with a zero linger time sends a reset instead of the end of stream.
+        const linger abort{1, 0};
+        setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
     }
     close(fd);
 }

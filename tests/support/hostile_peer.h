@@ -14,6 +14,13 @@
 
 namespace hostile {
 
+// Which sequence number the S7 header of a reply's first frame carries.
+enum class Sequence {
+    echo,         // the request's, as a controller answers
+    as_scripted,  // the bytes as they are
+    previous,     // the one of the client's frame before: a reply to an earlier request
+};
+
 // The peer's answer to one frame of the client.
 struct Reply {
     std::string bytes;   // sent as they are; empty sends nothing
@@ -24,6 +31,9 @@ struct Reply {
     // receive of the client short while the whole reply takes long.
     std::size_t piece_size = 0;
     std::chrono::milliseconds pause{0};
+    Sequence sequence = Sequence::echo;
+    // Reset the connection (RST) instead of closing it with an end of stream.
+    bool reset = false;
 };
 
 // Answers to the client's frames in the order they arrive: connection
