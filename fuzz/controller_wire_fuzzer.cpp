@@ -261,7 +261,7 @@ std::string sensor_run(const RunChoice& choice) {
     if (choice.traced) arguments.emplace_back("Profiler.Prf");
     run::Results results;
     run::run_sensor(startup, results, arguments);
-    return std::move(results.document.text);
+    return report::output_format(choice.flavour).render(results.document);
 }
 
 // ---------------------------------------------------------------------------
