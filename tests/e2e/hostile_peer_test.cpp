@@ -411,11 +411,13 @@ TEST(HostilePeer, OnlyTheReplyToThisRequestShowsValues) {
 
 TEST(HostilePeer, AClockReplyMustAnswerTheClockRead) {
     const std::string clock_s7 = hostile::clock_reply().substr(7);
-    // The clock read fails as the trace shows it; the read still shows its values.
+    // The clock read fails as the trace shows it; the read still shows its
+    // values. Cut after the hour, the rest of the clock came from whatever
+    // the buffer held: "14.12.26 07:00".
     run_against_peers({
-        {"clock reply cut to 22 of 36 bytes", "127.0.0.166",
+        {"clock reply cut to 30 of 36 bytes", "127.0.0.166",
          connected(false, 480, {{hostile::good_read_reply(input_bytes)}},
-                   {hostile::data_frame(clock_s7.substr(0, 22))}),
+                   {hostile::data_frame(clock_s7.substr(0, 30))}),
          shows_values, 1, "PDU Date/Time: 30.12.99 00:00"},
         {"clock reply to the negotiation's sequence number", "127.0.0.167",
          connected(false, 480, {{hostile::good_read_reply(input_bytes)}},

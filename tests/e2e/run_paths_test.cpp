@@ -124,4 +124,22 @@ TEST(RunPaths, StandardOutputThatCannotBeWrittenIsAFailure) {
     EXPECT_EQ(r.err.rfind("brimtoquel: I/O error: ", 0), 0u) << r.err;
 }
 
+TEST(RunPaths, AClosedStandardErrorIsNoPlaceForTheTrace) {
+    if (testing_windows_programs()) GTEST_SKIP() << "a closed descriptor is a POSIX case";
+    // Started with standard error closed, a traced run that reports a
+    // diagnostic there: were descriptor 2 free, the trace file would take it
+    // and the diagnostic would land in the trace.
+    TempDir dir;
+    dir.write("Plc1.txt", "IP-Addr....: 192.0.2.10\r\nSPS-Slot...: 2\r\n");
+    const ProcessResult r = run_program(
+        "/bin/sh", {"-c", "exec \"$0\" \"$@\" 2>&-", xml_program.path, "Plc1.txt", "Input,Strt=0,No=1", "Profiler.Prf"},
+        dir.path());
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, error_1007_xml);
+    const std::string trace = dir.read("Profiler.Trc");
+    EXPECT_TRUE(std::filesystem::exists(dir.file("Profiler.Trc")));
+    EXPECT_EQ(trace.find("brimtoquel:"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("SPS-Rack"), std::string::npos) << trace;
+}
+
 }  // namespace

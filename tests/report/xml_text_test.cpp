@@ -26,6 +26,8 @@ TEST(XmlText, Table) {
          "C"},
         {"Windows-1252 umlaut and euro", "K\xFChlung \x80", "K\xC3\xBChlung \xE2\x82\xAC"},
         {"Windows-1252 quotes", "\x93x\x94", "\xE2\x80\x9Cx\xE2\x80\x9D"},
+        // The last byte of the 0x80-0x9F block is a letter, not a C1 control.
+        {"Windows-1252 Y with diaeresis", "\x9F", "\xC5\xB8"},
         {"byte Windows-1252 leaves undefined", "a\x81z", "a\xEF\xBF\xBDz"},
         {"control characters",
          std::string("a\x01"
