@@ -187,4 +187,13 @@ TEST_F(SplitRead, AWindowThatFitsThePartIsOneRequest) {
     }
 }
 
+TEST_F(SplitRead, AnItemThatFailedInAnEarlierPartStaysFailed) {
+    // The later part's success must not take the place of the earlier failure.
+    fake::script().item_results_per_read = {{0x00900000, 0, 0, 0, 0, 0x00C00000}, {0, 0, 0, 0, 0, 0}};
+    const plc::AreaReply reply = plc::read_areas(client, {0, 64, 1, 48});
+    EXPECT_EQ(fake::record().reads.size(), 2u);
+    EXPECT_EQ(reply.result, 0);
+    EXPECT_EQ(reply.item_results, (std::array<int, 6>{0x00900000, 0, 0, 0, 0, 0x00C00000}));
+}
+
 }  // namespace
