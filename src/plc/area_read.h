@@ -6,14 +6,10 @@
 #include <cstdint>
 #include <span>
 
+#include "plc/areas.h"
 #include "plc/s7_client.h"
 
 namespace plc {
-
-enum Item { Inputs, Outputs, Merkers, Timers, Counters, DataBlock, item_count };
-
-// Merkers are read 8 bytes at most.
-inline constexpr std::int64_t merker_byte_limit = 8;
 
 struct AreaRequest {
     std::int32_t start_address = 0;
@@ -31,17 +27,10 @@ struct AreaReply {
     std::array<std::span<const std::uint8_t>, item_count> bytes{};
 };
 
-// The size of the reply to the six-item read of byte_count bytes per area:
-// header and parameters, then per item 4 bytes and its data, an odd amount
-// padded to even but for the last item's.
-std::int64_t reply_size(std::int64_t byte_count);
-
-// The most bytes per area of one request whose reply fits the negotiated PDU,
-// whole words only; 0 when not even one word fits.
-std::int64_t part_size(int pdu);
-
 // The bytes stay valid until the next read. An item fails when any of its
-// requests failed; a failed call ends the read with its result.
+// requests failed; a failed call ends the read with its result. A window or
+// block the request cannot address is not asked for and reads as a failed
+// item, like an address the controller does not have.
 AreaReply read_areas(const TS7Client& client, const AreaRequest& request);
 
 }  // namespace plc

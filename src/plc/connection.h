@@ -12,11 +12,6 @@
 
 namespace plc {
 
-// The remote TSAP holds the rack in 3 bits and the slot in 5: larger values
-// would spill into the connection type and reach another station.
-inline constexpr std::int32_t max_rack = 7;
-inline constexpr std::int32_t max_slot = 31;
-
 void set_connection_type(const TS7Client& client, std::uint16_t type);
 int connect_to(const TS7Client& client, const std::string& address, std::int32_t rack, std::int32_t slot);
 // True only when Snap7 answers the question and says connected.

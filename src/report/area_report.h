@@ -1,44 +1,27 @@
-// The read request as the trace shows it, and the walk over the bytes of one
-// area: its dump and one channel per word.
+// The read request and the areas read, as the trace shows them.
 #pragma once
 
 #include <cstdint>
 #include <span>
-#include <string>
 #include <string_view>
 
-#include "report/sensor_output.h"
+#include "plc/areas.h"
 #include "report/trace_log.h"
 
 namespace report {
 
-enum class Area { Input, Output, Merker, DataBlock };
-
-void merker_limit_warning(TraceLog& log);
+// The selected area asked for more bytes than it has.
+void area_limit_warning(TraceLog& log, std::int64_t byte_limit);
 void read_request(TraceLog& log, std::string_view selection_token, std::int32_t start_address, std::int64_t byte_count,
                   std::string_view area_token);
 // The read goes out in several requests: its reply would not fit the PDU.
 void split_read(TraceLog& log, std::int64_t reply_bytes, int pdu, std::int64_t requests, std::int64_t part_bytes);
 
-// One area as the walk shows it.
-struct AreaWords {
-    Area area = Area::Input;
-    std::int32_t data_block = 0;         // names the data-block channels
-    std::span<const std::string> names;  // name texts by word offset
-    std::int64_t first = 0, last = 0;    // byte addresses walked
-    std::string_view parameter_line;     // for the type override
-};
+// The area's header, then "DMP No Data..." when its item failed, else the
+// dump of its bytes.
+void area_bytes(TraceLog& log, const plc::AreaRow& row, bool item_failed, std::span<const std::uint8_t> bytes);
 
-// Traces the area's header; when its item failed "DMP No Data...", else the
-// dump of the bytes and one channel for every word walked: from the first
-// address up to the last, each word followed by the next unless it is read
-// together with it (a 32-bit type). A Real that is no finite number gets a
-// "Wrn " line instead of a channel.
-void show_area(Document& doc, TraceLog& log, const AreaWords& words, int item_result,
-               std::span<const std::uint8_t> bytes);
-
-// The bytes the walk takes from the first address on: up to the last word
-// walked and, when that is read with the next word, that one too.
-std::int64_t walked_bytes(const AreaWords& words);
+// A Real that is NaN or infinite gets no channel; the trace says why.
+void value_not_finite(TraceLog& log, std::string_view channel_name, std::string_view hex_digits);
 
 }  // namespace report

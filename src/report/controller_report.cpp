@@ -22,7 +22,8 @@ int days_in_month(int year, int month) {
     return month == 2 && is_leap(year) ? 29 : days[month - 1];
 }
 
-void two_digits(std::string& out, int v) {
+// The last two decimal digits of v.
+void append_last_two_digits(std::string& out, int v) {
     out += static_cast<char>('0' + v / 10 % 10);
     out += static_cast<char>('0' + v % 10);
 }
@@ -75,15 +76,15 @@ std::string clock_text(int year, int month, int day, int hour, int minute, int s
         year = 1899, month = 12, day = 30, hour = 0, minute = 0;
     }
     std::string out;
-    two_digits(out, day);
+    append_last_two_digits(out, day);
     out += '.';
-    two_digits(out, month);
+    append_last_two_digits(out, month);
     out += '.';
-    two_digits(out, year % 100);
+    append_last_two_digits(out, year % 100);
     out += ' ';
-    two_digits(out, hour);
+    append_last_two_digits(out, hour);
     out += ':';
-    two_digits(out, minute);
+    append_last_two_digits(out, minute);
     return out;
 }
 

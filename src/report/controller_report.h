@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "report/sensor_output.h"
+#include "report/document.h"
 #include "report/trace_log.h"
 
 namespace report {

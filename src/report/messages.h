@@ -1,5 +1,7 @@
-// Every fixed text the run reports, in one place: the run-ending errors with
-// their codes, the call labels and the texts put in place of Snap7's.
+// Every fixed text of the document and of standard error, in one place: the
+// run-ending errors with their codes, the call labels and the texts put in
+// place of Snap7's. (The trace's lines are written by the trace reporters,
+// controller_report.h and area_report.h.)
 #pragma once
 
 #include <cstdint>

@@ -8,7 +8,8 @@ namespace {
 
 constexpr std::size_t flush_threshold = 16 * 1024;
 
-void two_digits(std::string& out, int v) {
+// A clock field as two digits; 00 for a value no clock shows.
+void append_clock_field(std::string& out, int v) {
     if (v < 0 || v > 99) v = 0;
     out += static_cast<char>('0' + v / 10);
     out += static_cast<char>('0' + v % 10);
@@ -19,11 +20,11 @@ void two_digits(std::string& out, int v) {
 std::string trace_line(platform::TimeOfDay time, std::string_view message) {
     std::string out;
     out.reserve(message.size() + 11);
-    two_digits(out, time.hour);
+    append_clock_field(out, time.hour);
     out += ':';
-    two_digits(out, time.minute);
+    append_clock_field(out, time.minute);
     out += ':';
-    two_digits(out, time.second);
+    append_clock_field(out, time.second);
     out += ' ';
     out.append(message);
     out += "\r\n";

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "report/sensor_output.h"
+#include "report/document.h"
 
 namespace report {
 

@@ -1,10 +1,9 @@
 // The run's steps with the controller: each makes its client calls and has
-// the report module write what happened.
+// the report module trace and record what happened.
 #pragma once
 
-#include <cstdint>
-
 #include "plc/s7_client.h"
+#include "run/channel_plan.h"
 #include "run/parameter_line.h"
 #include "run/profile.h"
 #include "run/run_sequence.h"
@@ -12,26 +11,25 @@
 namespace run {
 
 // What the steps read; fixed before the first of them.
-struct Controller {
+struct RunSettings {
     const StartUp& startup;
     const Selection& selection;
     const Profile& profile;
-    std::int32_t rack = 0;
-    std::int32_t slot = 0;
+    const ChannelPlan& plan;
 };
 
 // Makes every wait of the client end before the run's deadline.
-void limit_waits(const Controller& controller, const plc::TS7Client& client);
+void limit_waits(const RunSettings& settings, const plc::TS7Client& client);
 
 // S7 by rack and slot (one retry), or LOGO! by TSAPs. True when connected.
-bool connect(const Controller& controller, const plc::TS7Client& client, Results& results);
+bool connect(const RunSettings& settings, const plc::TS7Client& client, Results& results);
 
 // Traces the controller clock; false when the read failed abnormally and the
 // document has been ended with the fatal error.
 bool read_clock(const plc::TS7Client& client, Results& results);
 
-// The one multi-variable read, then the channels of the selected area.
-void read_and_show(const Controller& controller, const plc::TS7Client& client, Results& results);
+// The one multi-variable read, then the channels of the plan.
+void read_and_show(const RunSettings& settings, const plc::TS7Client& client, Results& results);
 
 // Disconnects when connected, frees the client and closes the trace log.
 void end_connection(plc::TS7Client& client, Results& results, bool connected);

@@ -1,6 +1,5 @@
 // Entry point of the sensor programs; the output flavour is fixed per program.
 #include "platform/platform.h"
-#include "report/sensor_output.h"
 #include "run/run_sequence.h"
 #include "text/failure.h"
 
@@ -21,7 +20,7 @@ int main(int argc, char** argv) {
     run::Results results;
     try {
         const int code = run::run_sensor(startup, results, platform::arguments(argc, argv));
-        report::flush_document(results.document);
+        run::write_document(startup, results);
         return code;
     } catch (const ParseFailure& failure) {
         return run::failure_exit(startup, results, failure);

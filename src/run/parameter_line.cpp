@@ -6,15 +6,13 @@ namespace run {
 
 using text::copy;
 using text::position_of;
-using text::tail99;
+using text::tail_up_to_99;
 
 namespace {
 
-constexpr std::int32_t max_word_count = 32;
-
 // The text after the first occurrence of keyword in s (up to 99 characters).
 std::string after(std::string_view keyword, std::string_view s) {
-    return tail99(s, position_of(keyword, s) + static_cast<std::int64_t>(keyword.size()));
+    return tail_up_to_99(s, position_of(keyword, s) + static_cast<std::int64_t>(keyword.size()));
 }
 
 // s cut before the first occurrence of stop (whole s when stop is absent).
@@ -37,15 +35,14 @@ Selection interpret_parameter_line(std::string parameter_line) {
     s.parameter_line = std::move(parameter_line);
     const std::string& line = s.parameter_line;
 
-    if (position_of("Input", line)) s.area_prefix = "* EW";
-    if (position_of("Output", line)) s.area_prefix = "* AW";
-    if (position_of("Merker", line)) s.area_prefix = "* MW";
-    if (position_of("DBase=", line)) s.area_prefix = "* DW";
+    // The later keyword in the table wins, wherever each stands.
+    for (const plc::AreaRow& row : plc::areas)
+        if (position_of(row.keyword, line)) s.collected_area = row.area;
 
     if (position_of("DBase=", line))
         s.data_block = text::parse_integer(before(",", after("DBase=", line)), "selection DBase=");
 
-    s.selection_token = before(" ", tail99(line, position_of(" ", line) + 1)) + " ";
+    s.selection_token = before(" ", tail_up_to_99(line, position_of(" ", line) + 1)) + " ";
     const std::string& token = s.selection_token;
 
     if (position_of(",Strt=", token))
@@ -56,19 +53,23 @@ Selection interpret_parameter_line(std::string parameter_line) {
     if (position_of(",Group=", token) && position_of("OverView", line)) {
         s.word_count = 1;
         s.start_address = text::parse_integer(before(" ", after(",Group=", token)), "selection ,Group=");
-        s.area_prefix = "* xB";
-        s.overview = true;
+        s.collected_area.reset();
+        s.collects_group = true;
     }
 
     if (s.word_count > max_word_count) s.word_count = max_word_count;
 
     s.area_token = area_token(line);
-    s.overview_walk = s.area_token == "OverView";
-    s.walks_inputs = s.overview_walk || s.area_token == "Input";
-    s.walks_outputs = s.overview_walk || s.area_token == "Output";
-    s.walks_merkers = s.overview_walk || s.area_token == "Merker";
-    s.walks_data_block = copy(s.area_token, 1, 5) == "DBase";
-    s.overview_text = position_of("OverView", line) > 0;
+    s.walks_overview = s.area_token == "OverView";
+    for (const plc::AreaRow& row : plc::areas) {
+        const bool walked =
+            row.area == plc::Area::DataBlock
+                ? copy(s.area_token, 1, static_cast<std::int64_t>(row.walk_word.size())) == row.walk_word
+                : s.area_token == row.walk_word || (s.walks_overview && row.area != plc::Area::DataBlock);
+        if (walked) s.walked.push_back(row.area);
+    }
+    s.names_sps_words = position_of("OverView", line) > 0;
+    s.type_override = override_type(line);
     s.traced = position_of("Profiler.Prf", line) > 0;
     return s;
 }
@@ -78,16 +79,32 @@ std::string display_form(std::string_view parameter_line, std::string_view profi
     if (const int at = position_of(" #", t)) t = copy(t, 1, at - 1);
     if (const int at = position_of(" (", t)) t = copy(t, 1, at - 1);
     if (text::begins_with(t, "(Par")) t.clear();
-    if (text::begins_with(t, "Profiler.Prf")) t = std::string(profile_label) + tail99(t, 13);
+    if (text::begins_with(t, "Profiler.Prf")) t = std::string(profile_label) + tail_up_to_99(t, 13);
     return t;
 }
 
 std::string area_token(std::string_view parameter_line) {
-    const std::string t = tail99(parameter_line, position_of(" ", parameter_line) + 1);
+    const std::string t = tail_up_to_99(parameter_line, position_of(" ", parameter_line) + 1);
     const int comma = position_of(",", t);
     std::string token = comma ? copy(t, 1, comma - 1) : std::string();
     if (token == "Merkers") token = "Merker";
     return token;
+}
+
+std::optional<report::ValueType> override_type(std::string_view parameter_line) {
+    // ",Int ", ",Bcd ", ... then ",Int,", ",Bcd,", ...: one followed by a
+    // comma wins over one followed by a blank, then the later row.
+    const report::ValueTypeRow* chosen = nullptr;
+    bool comma = false;
+    report::for_each_type_part(parameter_line, ',', [&](const report::ValueTypeRow& row, char following) {
+        if (following != ' ' && following != ',') return;
+        const bool this_comma = following == ',';
+        if (!chosen || this_comma > comma || (this_comma == comma && &row > chosen)) {
+            chosen = &row;
+            comma = this_comma;
+        }
+    });
+    return chosen ? std::optional<report::ValueType>(chosen->type) : std::nullopt;
 }
 
 }  // namespace run

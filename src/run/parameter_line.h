@@ -3,36 +3,41 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "plc/areas.h"
+#include "report/value_types.h"
 
 namespace run {
 
 inline constexpr int parameter_arguments = 5;
 
+// The most words one run reads.
+inline constexpr std::int32_t max_word_count = 32;
+
 // What the parameter line selects; fixed once the line is interpreted.
 struct Selection {
-    std::string parameter_line;
-    std::string area_prefix = "* xxx";  // of the profile's word lines to collect
+    std::string parameter_line;  // for the trace and the messages; nothing below the run reads it
+    // The area whose word lines the profile gives names from: the last of
+    // the area keywords anywhere in the line; none without one, and none in
+    // an overview group (which collects inputs, outputs and merkers).
+    std::optional<plc::Area> collected_area;
     std::int32_t data_block = 0;
     std::string selection_token;  // the second word and one blank
     std::int32_t start_address = 0;
     std::int32_t word_count = 0;
     std::string area_token;  // the text after the first blank up to the first comma
 
-    // The line speaks of an overview in three ways, each with its own effect:
-    // ",Group=" together with "OverView" collects the overview's word lines at
-    // the group address; the area token "OverView" walks one word of each of
-    // the first three areas; "OverView" anywhere names the closing text's
-    // words "SPS-Words".
-    bool overview = false;
-    bool overview_walk = false;
-    bool overview_text = false;
+    // The line speaks of an overview in three ways, each with its own effect.
+    bool collects_group = false;   // ",Group=" and "OverView": names of all three areas at the group address
+    bool walks_overview = false;   // area token "OverView": one word of each of the first three areas
+    bool names_sps_words = false;  // "OverView" anywhere: the closing text speaks of "SPS-Words"
 
-    // The areas whose words the run shows, by the area token.
-    bool walks_inputs = false, walks_outputs = false, walks_merkers = false, walks_data_block = false;
-    bool walks_an_area() const { return walks_inputs || walks_outputs || walks_merkers || walks_data_block; }
+    std::vector<plc::Area> walked;                   // the areas whose words the run shows, in walking order
+    std::optional<report::ValueType> type_override;  // ",Real" and the like: every word read as that type
 
     bool traced = false;  // "Profiler.Prf" anywhere
 };
@@ -48,5 +53,8 @@ std::string display_form(std::string_view parameter_line, std::string_view profi
 
 // The text after the first blank up to the first comma; "Merkers" reads "Merker".
 std::string area_token(std::string_view parameter_line);
+
+// The type override of the parameter line, if it has one.
+std::optional<report::ValueType> override_type(std::string_view parameter_line);
 
 }  // namespace run

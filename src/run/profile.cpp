@@ -13,7 +13,7 @@ namespace run {
 
 using text::copy;
 using text::position_of;
-using text::tail99;
+using text::tail_up_to_99;
 
 namespace {
 
@@ -35,7 +35,7 @@ std::string read_file(const std::string& path) {
 // characters 14 to 112.
 bool key_value(const std::string& line, std::string_view key, std::string& value) {
     if (line.compare(0, key_length, key) != 0) return false;
-    value = tail99(line, key_length + 1);
+    value = tail_up_to_99(line, key_length + 1);
     return true;
 }
 
@@ -60,22 +60,30 @@ void read_key(Profile& profile, const std::string& line, int line_number) {
         profile.connection_type = static_cast<std::uint16_t>(position_of(copy(line, key_length + 1, 1), "POS"));
 }
 
+// Without an area keyword the filter compares with "* xx", in an overview
+// group with "* xB": lines beginning so pass it, have their address read and
+// are stored nowhere.
+std::string_view filter_prefix(const Selection& selection) {
+    if (selection.collects_group) return "* xB";
+    return selection.collected_area ? plc::row_of(*selection.collected_area).profile_prefix : "* xx";
+}
+
 bool passes_filter(const Selection& selection, const std::string& working) {
-    if (copy(working, 1, 4) == copy(selection.area_prefix, 1, 4)) return true;
+    if (copy(working, 1, 4) == filter_prefix(selection)) return true;
     // Overview mode takes the word lines of inputs, outputs and merkers.
-    return selection.overview && working.size() >= 4 && working[3] == 'W' &&
+    return selection.collects_group && working.size() >= 4 && working[3] == 'W' &&
            position_of(copy(working, 3, 1), "E A M") > 0;
 }
 
 void read_word_line(Profile& profile, const Selection& selection, const std::string& line, int line_number) {
     const std::string working =
-        text::begins_with(line, "* DB") ? "* D" + tail99(line, position_of(".", line) + 3) : line;
+        text::begins_with(line, "* DB") ? "* D" + tail_up_to_99(line, position_of(".", line) + 3) : line;
     if (!passes_filter(selection, working)) return;
 
     const std::int64_t address =
-        text::parse_integer(copy(working, 5, position_of(":", tail99(working, 5)) - 1),
+        text::parse_integer(copy(working, 5, position_of(":", tail_up_to_99(working, 5)) - 1),
                             "profile line " + text::decimal_text(line_number) + ", word address");
-    const std::string name = tail99(working, position_of(":", working) + 2);
+    const std::string name = tail_up_to_99(working, position_of(":", working) + 2);
 
     const std::int64_t first = selection.start_address;
     const std::int64_t last = first + 2 * static_cast<std::int64_t>(selection.word_count) - 1;
@@ -83,24 +91,30 @@ void read_word_line(Profile& profile, const Selection& selection, const std::str
     const std::int64_t offset = address - first;
     if (offset >= max_name_offset) return;
 
-    const std::string area = copy(working, 1, 4);
-    NameTable table;
-    if (area == "* EW") {
-        table = NameTable::Input;
-    } else if (area == "* AW") {
-        table = NameTable::Output;
-    } else if (area == "* MW") {
-        table = NameTable::Merker;
-    } else if (area == "* DW") {
+    const std::optional<plc::Area> area = plc::area_of_prefix(copy(working, 1, 4));
+    if (!area) return;
+    if (*area == plc::Area::DataBlock) {
         const std::int32_t block =
-            text::parse_integer(copy(line, 5, position_of(".", tail99(line, 5)) - 1),
+            text::parse_integer(copy(line, 5, position_of(".", tail_up_to_99(line, 5)) - 1),
                                 "profile line " + text::decimal_text(line_number) + ", data-block number");
         if (block != selection.data_block) return;
-        table = NameTable::DataBlock;
-    } else {
-        return;
     }
-    profile.names[static_cast<std::size_t>(table)][static_cast<std::size_t>(offset)] = name;
+    profile.names[static_cast<std::size_t>(*area)][static_cast<std::size_t>(offset)] = name;
+}
+
+// "02.00" gives 0x0200: characters 1-2 and 4-5 joined as four hex digits;
+// any other text gives 0.
+std::uint16_t tsap(const std::string& tsap_text) {
+    const std::string digits = copy(tsap_text, 1, 2) + copy(tsap_text, 4, 2);
+    // A "$" before them would leave three digits, which read 0.
+    if (digits.size() != 4 || digits[0] == '$') return 0;
+    int result = 0;
+    for (char c : digits) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        // "0" and anything outside the list count 0.
+        result = result * 16 + position_of(std::string(1, c), "123456789ABCDEF");
+    }
+    return static_cast<std::uint16_t>(result);
 }
 
 }  // namespace
@@ -111,6 +125,16 @@ std::vector<std::string> missing_keys(const Profile& profile) {
     if (profile.rack_text.empty()) missing.emplace_back("SPS-Rack...: ");
     if (profile.slot_text.empty()) missing.emplace_back("SPS-Slot...: ");
     return missing;
+}
+
+void read_numbers(Profile& profile) {
+    const auto where = [](int line, const char* key) {
+        return "profile line " + text::decimal_text(line) + ", " + key;
+    };
+    profile.rack = text::parse_integer(profile.rack_text, where(profile.rack_line, "SPS-Rack...:"));
+    profile.slot = text::parse_integer(profile.slot_text, where(profile.slot_line, "SPS-Slot...:"));
+    profile.local_tsap = tsap(profile.local_tsap_text);
+    profile.remote_tsap = tsap(profile.remote_tsap_text);
 }
 
 Profile read_profile_text(std::string_view bytes, const Selection& selection) {

@@ -7,32 +7,40 @@
 #include <string_view>
 #include <vector>
 
+#include "plc/areas.h"
 #include "run/parameter_line.h"
 
 namespace run {
 
-enum class NameTable { Input = 0, Output = 1, Merker = 2, DataBlock = 3 };
-
 inline constexpr int name_table_size = 128;
-using NameTables = std::array<std::array<std::string, name_table_size>, 4>;
+using NameTable = std::array<std::string, name_table_size>;
 
-// What the profile says, exactly as its lines give it.
+// What the profile says: its texts exactly as its lines give them, and the
+// numbers read from them once the profile is known to be complete.
 struct Profile {
     std::string controller_address, rack_text, slot_text, controller_type;
     std::string local_tsap_text, remote_tsap_text;
     std::uint16_t connection_type = 1;
     std::string description, profile_label;
     int rack_line = 0, slot_line = 0;  // where the rack and slot were set, for messages
-    NameTables names;                  // the words of the selected window, by word offset
+    // The name texts of the selected window's words, per area by byte offset.
+    std::array<NameTable, plc::areas.size()> names;
 
-    const std::array<std::string, name_table_size>& names_of(NameTable table) const {
-        return names[static_cast<std::size_t>(table)];
-    }
+    // Set by read_numbers.
+    std::int32_t rack = 0, slot = 0;
+    std::uint16_t local_tsap = 0, remote_tsap = 0;
+
+    const NameTable& names_of(plc::Area area) const { return names[static_cast<std::size_t>(area)]; }
+    bool is_logo() const { return controller_type == "LOGO!"; }
 };
 
 // The keys a run needs that the profile leaves empty, as the profile writes
 // them ("IP-Addr....: ").
 std::vector<std::string> missing_keys(const Profile& profile);
+
+// Reads rack, slot and TSAPs from their texts. Throws ParseFailure, naming
+// the profile line, on a rack or slot that does not parse.
+void read_numbers(Profile& profile);
 
 // Reads the profile at path: its settings, and the names of the words the
 // selection reads. Throws IoFailure when the file cannot be read and

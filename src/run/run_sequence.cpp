@@ -5,6 +5,7 @@
 #include "report/controller_report.h"
 #include "report/messages.h"
 #include "report/usage.h"
+#include "run/channel_plan.h"
 #include "run/controller_steps.h"
 #include "run/parameter_line.h"
 #include "run/profile.h"
@@ -30,7 +31,7 @@ std::string shown_selection(const Selection& selection) {
 }
 
 std::string closing_text(const Selection& selection, const Profile& profile) {
-    const char* kind = selection.overview_text ? "SPS-Words" : "Word-Values";
+    const char* kind = selection.names_sps_words ? "SPS-Words" : "Word-Values";
     return "(SPS) " + profile.description + ": " + kind + " for " + selection.area_token;
 }
 
@@ -38,7 +39,6 @@ std::string closing_text(const Selection& selection, const Profile& profile) {
 
 int run_sensor(const StartUp& startup, Results& results, const std::vector<std::string>& arguments) {
     report::Document& doc = results.document;
-    doc.flavour = startup.flavour;
     const std::string separator(1, platform::directory_separator);
     if (arguments.size() == 1 && is_any_of(arguments[0], {"--help", "-h", "/?"})) {
         report::usage(doc, startup.program);
@@ -62,12 +62,12 @@ int run_sensor(const StartUp& startup, Results& results, const std::vector<std::
     if (selection.traced &&
         !report::open_trace_log(results.trace, startup.base_directory + separator + "Profiler.Trc")) {
         report::early_error_output(doc, report::messages::trace_file_failed);
-        report::flush_document(doc);
+        write_document(startup, results);
         platform::sleep_ms(trace_failure_pause_ms);
         return 0;
     }
 
-    if (!selection.walks_an_area()) {
+    if (selection.walked.empty()) {
         report::early_error_output(doc, report::messages::selection_names_no_area(shown_selection(selection)));
         return 0;
     }
@@ -76,18 +76,15 @@ int run_sensor(const StartUp& startup, Results& results, const std::vector<std::
         return 0;
     }
 
-    const Profile profile = read_profile(profile_path, selection);
+    Profile profile = read_profile(profile_path, selection);
     if (const std::vector<std::string> missing = missing_keys(profile); !missing.empty()) {
         report::early_error_output(doc, report::messages::profile_invalid);
         report::diagnostic(startup.program, report::messages::profile_lacks(profile_path, missing));
         return 0;
     }
-    const auto where = [](int line, const char* key) {
-        return "profile line " + text::decimal_text(line) + ", " + key;
-    };
-    const Controller controller{startup, selection, profile,
-                                text::parse_integer(profile.rack_text, where(profile.rack_line, "SPS-Rack...:")),
-                                text::parse_integer(profile.slot_text, where(profile.slot_line, "SPS-Slot...:"))};
+    read_numbers(profile);
+    const ChannelPlan plan = plan_channels(selection, profile);
+    const RunSettings settings{startup, selection, profile, plan};
 
     report::run_banner(results.trace, version::program, version::number, version::date,
                        display_form(parameter_line, profile.profile_label), profile.controller_address,
@@ -95,16 +92,16 @@ int run_sensor(const StartUp& startup, Results& results, const std::vector<std::
 
     plc::TS7Client client;
     client.create();
-    limit_waits(controller, client);
+    limit_waits(settings, client);
     report::document_header(doc);
-    const bool connected = connect(controller, client, results);
+    const bool connected = connect(settings, client, results);
     if (connected) {
         // S7 controllers show their clock; a LOGO! has none to ask.
-        if (profile.controller_type != "LOGO!" && !read_clock(client, results)) {
+        if (!profile.is_logo() && !read_clock(client, results)) {
             end_connection(client, results, connected);
             return 0;
         }
-        read_and_show(controller, client, results);
+        read_and_show(settings, client, results);
         if (!doc.error) report::closing_text_line(doc, closing_text(selection, profile));
     }
     report::document_footer(doc);
@@ -112,11 +109,15 @@ int run_sensor(const StartUp& startup, Results& results, const std::vector<std::
     return 0;
 }
 
+void write_document(const StartUp& startup, Results& results) {
+    report::flush_document(results.document, report::output_format(startup.flavour));
+}
+
 int failure_exit(const StartUp& startup, Results& results, const std::exception& failure) {
     // The monitor still gets a document it can read, with the failure in it.
     report::failure_output(results.document, report::messages::run_failed(failure.what()));
     try {
-        report::flush_document(results.document);
+        write_document(startup, results);
     } catch (const IoFailure&) {
     }
     try {

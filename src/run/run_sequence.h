@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "report/sensor_output.h"
+#include "report/output_format.h"
 #include "report/trace_log.h"
 
 namespace run {
@@ -24,11 +24,15 @@ struct StartUp {
     unsigned retry_pause_ms = 2000;
 };
 
-// What the run has produced so far; the failure exit writes out what is there.
+// What the run has gathered so far; the failure exit writes out what is there.
 struct Results {
     report::Document document;
     report::TraceLog trace;
 };
+
+// Renders the run's document in the program's format and writes it out.
+// Throws IoFailure when standard output cannot take it.
+void write_document(const StartUp& startup, Results& results);
 
 // Runs the whole sequence; returns the exit code of an orderly end (0).
 // Throws ParseFailure or IoFailure for the failure exit.

@@ -18,7 +18,7 @@ std::string copy(std::string_view s, std::int64_t p, std::int64_t n) {
     return std::string(s.substr(static_cast<std::size_t>(p - 1), static_cast<std::size_t>(n < left ? n : left)));
 }
 
-std::string tail99(std::string_view s, std::int64_t p) { return copy(s, p, 99); }
+std::string tail_up_to_99(std::string_view s, std::int64_t p) { return copy(s, p, 99); }
 
 std::string trimmed(std::string_view s) {
     std::size_t b = 0, e = s.size();

@@ -17,7 +17,7 @@ int position_of(std::string_view x, std::string_view s);
 std::string copy(std::string_view s, std::int64_t p, std::int64_t n);
 
 // Tail of up to 99 characters from position p.
-std::string tail99(std::string_view s, std::int64_t p);
+std::string tail_up_to_99(std::string_view s, std::int64_t p);
 
 // Every character of code 32 or less removed at both ends.
 std::string trimmed(std::string_view s);

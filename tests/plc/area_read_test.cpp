@@ -6,8 +6,10 @@
 #include <array>
 
 #include "plc/area_read.h"
+#include "plc/wire_checks.h"
 #include "run/run_sequence.h"
 #include "support/fake_snap7.h"
+#include "support/rendered.h"
 #include "support/temp_dir.h"
 #include "support/trace_capture.h"
 
@@ -46,13 +48,13 @@ TEST(AreaRead, ItemLongerThanAskedFailsTheWholeRead) {
         EXPECT_EQ(run::run_sensor(startup, results, {"Plc1.txt", "Input,Strt=4,No=1", "Profiler.Prf"}), 0);
         const Lines trace = trace_messages(dir.read("Profiler.Trc"));
         if (c.fails) {
-            EXPECT_EQ(results.document.text, error_document) << c.what;
+            EXPECT_EQ(rendered(results.document), error_document) << c.what;
             EXPECT_EQ(Lines(trace.end() - 2, trace.end()),
                       (Lines{"SPS Multiread Vars --> SPS CLI : invalid CPU answer", "SPS Ending Connection..."}))
                 << c.what;
         } else {
-            EXPECT_NE(results.document.text.find("<Channel>EW4: Flow</Channel>"), std::string::npos) << c.what;
-            EXPECT_NE(results.document.text.find("<Value>300</Value>"), std::string::npos) << c.what;
+            EXPECT_NE(rendered(results.document).find("<Channel>EW4: Flow</Channel>"), std::string::npos) << c.what;
+            EXPECT_NE(rendered(results.document).find("<Value>300</Value>"), std::string::npos) << c.what;
             EXPECT_FALSE(results.document.error) << c.what;
         }
     }
@@ -87,7 +89,7 @@ TEST(AreaRead, BlockNumberBeyondSixteenBitsIsNeverAskedFor) {
         EXPECT_EQ(fake::record().items[0].Amount, 2) << c.block;
         const Lines trace = trace_messages(dir.read("Profiler.Trc"));
         const bool shown = c.asked_amount > 0;
-        EXPECT_EQ(results.document.text.find("<Value>42</Value>") != std::string::npos, shown) << c.block;
+        EXPECT_EQ(rendered(results.document).find("<Value>42</Value>") != std::string::npos, shown) << c.block;
         EXPECT_EQ(std::find(trace.begin(), trace.end(), "DMP No Data...") != trace.end(), !shown) << c.block;
         // The selected area read nothing: an error, not an empty success.
         EXPECT_EQ(results.document.error, !shown) << c.block;

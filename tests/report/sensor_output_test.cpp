@@ -5,13 +5,38 @@
 #include <string>
 #include <vector>
 
-#include "report/sensor_output.h"
+#include "report/context_lines.h"
+#include "report/output_format.h"
 
 namespace {
 
-using report::Document;
 using report::Flavour;
 using namespace report;
+
+// A gathered document and the format it is rendered in.
+struct Document : report::Document {
+    Flavour flavour = Flavour::Xml;
+    std::string text() const { return output_format(flavour).render(*this); }
+};
+
+// How a value text of the old word walk is typed: a 16-bit word whose values
+// from 32768 on are negative, a whole number, or a floating-point number.
+enum class ValueShape { Word16, Whole, Float };
+
+void channel_output(Document& doc, std::string_view name, std::string_view value_text, std::string_view unit,
+                    ValueShape shape = ValueShape::Word16) {
+    const std::string v(value_text);
+    Value value = std::stoll(v);
+    if (shape == ValueShape::Word16) value = std::int64_t{static_cast<std::int16_t>(std::stoll(v))};
+    if (shape == ValueShape::Float) value = std::stof(v);
+    report::channel_output(doc, std::string(name), std::string(unit), value);
+}
+
+int channel_count(const Document& doc) {
+    int n = 0;
+    for (const Entry& entry : doc.entries) n += std::holds_alternative<Channel>(entry);
+    return n;
+}
 
 const Flavour all_flavours[] = {Flavour::Xml, Flavour::Statistic, Flavour::ConText};
 
@@ -111,7 +136,7 @@ TEST(SensorOutput, CompleteDocuments) {
         Document run;
         run.flavour = c.flavour;
         c.run(run);
-        EXPECT_EQ(run.text, c.expected);
+        EXPECT_EQ(run.text(), c.expected);
         EXPECT_EQ(run.error, c.error);
     }
 }
@@ -135,7 +160,7 @@ TEST(SensorOutput, SignedConversion) {
                                                  "<CustomUnit>u</CustomUnit>", "<Value>" + v + "</Value></Result>"})
                 : f == Flavour::Statistic ? doc({"Message.EW0: w: EW0: w (u)", "Statistic.EW0: w: " + v, ""})
                                           : doc({"ConText.EW0__w " + v + ", <EW0: w (u)>"});
-            EXPECT_EQ(run.text, expected);
+            EXPECT_EQ(run.text(), expected);
         }
     }
 }
@@ -151,11 +176,11 @@ TEST(SensorOutput, StatisticShowsTenChannelsARun) {
             expected +=
                 doc({"Message." + name + ": " + name + " (Int)", "Statistic." + name + ": " + std::to_string(i), ""});
         if (i == 9) {
-            EXPECT_EQ(run.text, expected);
+            EXPECT_EQ(run.text(), expected);
         }
     }
-    EXPECT_EQ(run.text, expected);
-    EXPECT_EQ(run.channel_counter, 12);
+    EXPECT_EQ(run.text(), expected);
+    EXPECT_EQ(channel_count(run), 12);
 }
 
 TEST(SensorOutput, ChannelCounterRisesInEveryFlavour) {
@@ -164,7 +189,7 @@ TEST(SensorOutput, ChannelCounterRisesInEveryFlavour) {
         Document run;
         run.flavour = f;
         for (int i = 0; i < 11; ++i) channel_output(run, "EW0: w", "1", "");
-        EXPECT_EQ(run.channel_counter, 11);
+        EXPECT_EQ(channel_count(run), 11);
     }
 }
 
@@ -172,7 +197,7 @@ TEST(SensorOutput, ConTextKeyReplacesNineCharacters) {
     Document run;
     run.flavour = Flavour::ConText;
     channel_output(run, "DB1.DBW0: a/b\\c[d]*(e)", "7", "Int");
-    EXPECT_EQ(run.text, "ConText.DB1.DBW0__a_b_c_d___e_ 7, <DB1.DBW0: a/b\\c[d]*(e) (Int)>\r\n");
+    EXPECT_EQ(run.text(), "ConText.DB1.DBW0__a_b_c_d___e_ 7, <DB1.DBW0: a/b\\c[d]*(e) (Int)>\r\n");
 
     EXPECT_EQ(channel_key("a_b-c.d<e>&f\tg"), "a_b-c.d<e>&f\tg");
     const std::string long_name = "DB1.DBW0: " + std::string(60, 'x') + " (" + std::string(60, 'y') + ")";
@@ -209,7 +234,7 @@ TEST(SensorOutput, MessagesAndTextsAreTrimmed) {
         Document run;
         run.flavour = c.flavour;
         c.write(run);
-        EXPECT_EQ(run.text, c.expected);
+        EXPECT_EQ(run.text(), c.expected);
     }
 }
 
@@ -220,15 +245,15 @@ TEST(SensorOutput, XmlFlavourEscapesMarkupCharacters) {
     document_error_output(run, "A & B <x>");
     closing_text_line(run, "(SPS) R&D: <all>");
     document_footer(run);
-    EXPECT_EQ(run.text, doc({"", "<Prtg>", "", "<Result><Channel>EW0: a&lt;b&gt;&amp;c</Channel>",
-                             "<Unit>Custom</Unit>", "<CustomUnit>m&amp;s&lt;</CustomUnit>", "<Value>1</Value></Result>",
-                             "<Error>1</Error>", "<Text>A &amp; B &lt;x&gt;</Text>", "", "",
-                             "<Text>(SPS) R&amp;D: &lt;all&gt;</Text>", "", "</Prtg>", ""}));
+    EXPECT_EQ(run.text(), doc({"", "<Prtg>", "", "<Result><Channel>EW0: a&lt;b&gt;&amp;c</Channel>",
+                               "<Unit>Custom</Unit>", "<CustomUnit>m&amp;s&lt;</CustomUnit>",
+                               "<Value>1</Value></Result>", "<Error>1</Error>", "<Text>A &amp; B &lt;x&gt;</Text>", "",
+                               "", "<Text>(SPS) R&amp;D: &lt;all&gt;</Text>", "", "</Prtg>", ""}));
 
     Document early;
     early_error_output(early, "Error 1006: Profile /a&b/<x>.txt missing...");
-    EXPECT_EQ(early.text, doc({"<Prtg>", "", "<Error>1</Error>",
-                               "<Text>Error 1006: Profile /a&amp;b/&lt;x&gt;.txt missing...</Text>", "", "</Prtg>"}));
+    EXPECT_EQ(early.text(), doc({"<Prtg>", "", "<Error>1</Error>",
+                                 "<Text>Error 1006: Profile /a&amp;b/&lt;x&gt;.txt missing...</Text>", "", "</Prtg>"}));
 }
 
 TEST(SensorOutput, OtherFlavoursWriteMarkupCharactersAsTheyAre) {
@@ -237,14 +262,14 @@ TEST(SensorOutput, OtherFlavoursWriteMarkupCharactersAsTheyAre) {
     channel_output(statistic, "EW0: a<b>&c", "1", "m&s<");
     document_error_output(statistic, "A & B <x>");
     closing_text_line(statistic, "(SPS) R&D: <all>");
-    EXPECT_EQ(statistic.text, doc({"Message.EW0: a<b>&c: EW0: a<b>&c (m&s<)", "Statistic.EW0: a<b>&c: 1", "",
-                                   "# Error: A & B <x>", "# (SPS) R&D: <all>"}));
+    EXPECT_EQ(statistic.text(), doc({"Message.EW0: a<b>&c: EW0: a<b>&c (m&s<)", "Statistic.EW0: a<b>&c: 1", "",
+                                     "# Error: A & B <x>", "# (SPS) R&D: <all>"}));
 
     Document context;
     context.flavour = Flavour::ConText;
     channel_output(context, "EW0: a<b>&c", "1", "m&s<");
     early_error_output(context, "A & B <x>");
-    EXPECT_EQ(context.text, doc({"ConText.EW0__a<b>&c 1, <EW0: a<b>&c (m&s<)>", "A & B <x>"}));
+    EXPECT_EQ(context.text(), doc({"ConText.EW0__a<b>&c 1, <EW0: a<b>&c (m&s<)>", "A & B <x>"}));
 }
 
 TEST(SensorOutput, PlainLineStandsAlone) {
@@ -253,7 +278,7 @@ TEST(SensorOutput, PlainLineStandsAlone) {
         Document run;
         run.flavour = f;
         plain_line(run, "* Trace-File failed...");
-        EXPECT_EQ(run.text, "* Trace-File failed...\r\n");
+        EXPECT_EQ(run.text(), "* Trace-File failed...\r\n");
     }
 }
 
@@ -279,7 +304,7 @@ TEST(SensorOutput, FailureEndsTheDocumentInTheStateItIsIn) {
         d.flavour = c.flavour;
         c.before(d);
         failure_output(d, message);
-        EXPECT_EQ(d.text, c.expected);
+        EXPECT_EQ(d.text(), c.expected);
     }
 }
 
@@ -312,7 +337,7 @@ TEST(SensorOutput, ValueShapes) {
                 : f == Flavour::Statistic
                     ? doc({"Message.DB10.DBW0: Temp: DB10.DBW0: Temp (degC)", "Statistic.DB10.DBW0: Temp: " + v, ""})
                     : doc({"ConText.DB10.DBW0__Temp " + v + ", <DB10.DBW0: Temp (degC)>"});
-            EXPECT_EQ(run.text, expected);
+            EXPECT_EQ(run.text(), expected);
         }
     }
 }

@@ -1,17 +1,73 @@
-// Bytes to hex text and dump lines; hex text to values, units and names.
+// Bytes to dump lines; bytes to typed values, and name texts to types, units and names.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "report/byte_dump.h"
 #include "report/trace_log.h"
-#include "report/word_decoding.h"
+#include "report/value_text.h"
+#include "report/value_types.h"
+#include "run/channel_plan.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 using namespace report;
+
+std::vector<std::uint8_t> bytes_of(std::string_view hex_text) {
+    std::vector<std::uint8_t> bytes;
+    for (std::size_t i = 0; i + 1 < hex_text.size(); i += 2)
+        bytes.push_back(static_cast<std::uint8_t>(std::stoi(std::string(hex_text.substr(i, 2)), nullptr, 16)));
+    return bytes;
+}
+
+struct WordType {
+    ValueType type = ValueType::Int;
+    bool overridden = false;
+};
+
+WordType word_type(std::string_view name_text, std::string_view parameter_line, bool data_block = false) {
+    const auto override = run::override_type(parameter_line);
+    return override ? WordType{*override, true} : WordType{named_type(name_text, data_block), false};
+}
+
+struct DecodedWord {
+    std::int64_t value = 0;  // a Real's 32 bits
+    std::string unit;
+    std::string display_name;
+    ValueType type = ValueType::Int;
+    std::string value_text;
+    bool finite = true;
+};
+
+// The input word whose first hex digit stands at hex_position (1-based) in
+// hex_text, planned from its name text and the parameter line, then decoded.
+DecodedWord decode_word(std::string_view name_text, std::string_view parameter_line, std::int64_t hex_position,
+                        std::string_view hex_text) {
+    run::Selection selection = run::interpret_parameter_line(std::string(parameter_line));
+    selection.walked = {plc::Area::Input};
+    selection.walks_overview = false;
+    selection.start_address = 0;
+    selection.word_count = 1;
+    run::Profile profile;
+    profile.names[0][0] = std::string(name_text);
+    const run::PlannedChannel channel = run::plan_channels(selection, profile).areas.at(0).channels.at(0);
+    const std::vector<std::uint8_t> bytes = bytes_of(hex_text);
+    const Value value = decode_value(bytes, (hex_position - 1) / 2, channel.type);
+    DecodedWord word;
+    word.type = channel.type;
+    word.unit = channel.unit;
+    word.display_name = channel.name.substr(std::string_view("EW0: ").size());
+    word.finite = is_finite(value);
+    if (word.finite) word.value_text = value_text(value);
+    if (const auto* i = std::get_if<std::int64_t>(&value)) word.value = *i;
+    if (const auto* u = std::get_if<std::uint64_t>(&value)) word.value = static_cast<std::int64_t>(*u);
+    if (const auto* f = std::get_if<float>(&value)) word.value = std::bit_cast<std::uint32_t>(*f);
+    return word;
+}
 
 std::vector<std::uint8_t> counting_bytes(int count) {
     std::vector<std::uint8_t> bytes;
@@ -46,16 +102,16 @@ TEST(Dump, SixBytesExample) {
     const std::uint8_t bytes[] = {0x12, 0x34, 0x00, 0x7B, 0xFF, 0x9C};
     EXPECT_EQ(dump_line_text(bytes), "DMP 12 34 00 7B FF 9C  .. .. .. .. .. .. .. ..\n");
     TraceLog log;
-    EXPECT_EQ(dump(log, bytes), "1234007BFF9C");
+    EXPECT_EQ(hex_text(bytes, 0, 6), "1234007BFF9C");
 }
 
-TEST(Dump, EachDumpReplacesTheHexText) {
+TEST(Dump, HexTextHoldsOnlyTheBytesThereAre) {
     const std::uint8_t first[] = {0xAB, 0xCD, 0xEF, 0x01};
     const std::uint8_t second[] = {0x0A};
-    TraceLog log;
-    EXPECT_EQ(dump(log, first), "ABCDEF01");
-    EXPECT_EQ(dump(log, second), "0A");
-    EXPECT_EQ(dump(log, std::span(second, 0)), "");
+    EXPECT_EQ(hex_text(first, 0, 4), "ABCDEF01");
+    EXPECT_EQ(hex_text(first, 2, 4), "EF01");
+    EXPECT_EQ(hex_text(second, 0, 4), "0A");
+    EXPECT_EQ(hex_text(std::span(second, 0), 0, 4), "");
 }
 
 // The lines in the trace file, each with its "hh:mm:ss " stamp checked and cut off.
@@ -86,28 +142,11 @@ TEST(Dump, TracedRunWritesTheDumpLines) {
     TraceLog log;
     ASSERT_TRUE(open_trace_log(log, dir.file("Profiler.Trc")));
     const auto bytes = counting_bytes(17);
-    const std::string hex_text = dump(log, bytes);
+    dump(log, bytes);
     close_trace_log(log);
     EXPECT_EQ(traced_messages(dir.read("Profiler.Trc")),
               (std::vector<std::string>{"DMP 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F ",
                                         "DMP 10  .. .. .. .. .. .. .. .. .. .. .. .. .."}));
-    EXPECT_EQ(hex_text, "000102030405060708090A0B0C0D0E0F10");
-}
-
-TEST(HexWordParse, Table) {
-    struct Case {
-        const char* text;
-        int expected;
-    } cases[] = {
-        {"0100", 256},  {"FFFF", 65535},  {"ffff", 65535},  {"1a2B", 6699},    {"0000", 0},
-        {"$0100", 256}, {"$ABCD", 43981}, {"$12345", 4660},  // the first four after "$"
-        {"$12", 0},     {"12345", 0},     {"123", 0},       {"", 0},           {"$", 0},
-        {"12 4", 4612}, {"12G4", 4612},   {"12.4", 4612},   {"$$123", 0x0123},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(hex_word_parse(c.text), c.expected);
-    }
 }
 
 struct DecodeCase {
@@ -122,7 +161,7 @@ struct DecodeCase {
 const DecodeCase decode_cases[] = {
     {"Pressure;bar;Bcd", "Plc1.txt Input,No=8", 1, 1234, "bar", "Pressure"},
     {"Counter;;Bcd", "Plc1.txt Input,No=8", 5, -1, "", "Counter"},
-    {"Flow;l/min", "Plc1.txt Input,No=8", 9, 65436, "l/min", "Flow"},
+    {"Flow;l/min", "Plc1.txt Input,No=8", 9, -100, "l/min", "Flow"},
     {"Valve", "Plc1.txt Input,No=8", 13, 592, "Int", "Valve"},
     {"Valve", "Plc1.txt Input,No=8,Bcd", 13, 250, "Bcd", "Valve"},
     {"Flow;l/min", "Plc1.txt Input,No=8,Bcd", 1, 1234, "Bcd", "Flow"},
@@ -148,11 +187,11 @@ const DecodeCase decode_cases[] = {
     {"X;u;Bcd", "Plc1.txt Input,Integer", 1, 1234, "u", "X"},
     {"X;u", "Plc1.txt Input,bcd", 1, 4660, "u", "X"},
     {"X;u", "Plc1.txt Input,No=8 Profiler.Prf ,Bcd", 5, -1, "Bcd", "X"},
-    // The hex text ends early.
+    // The bytes end early: a byte that is not there reads 0.
     {"Tail", "Plc1.txt Input,No=8", 15, 0x5000, "Int", "Tail"},
-    {"Tail;;Bcd", "Plc1.txt Input,No=8", 15, 50, "", "Tail"},
+    {"Tail;;Bcd", "Plc1.txt Input,No=8", 15, 5000, "", "Tail"},
     {"Past", "Plc1.txt Input,No=8", 17, 0, "Int", "Past"},
-    {"Past;;Bcd", "Plc1.txt Input,No=8", 17, -1, "", "Past"},
+    {"Past;;Bcd", "Plc1.txt Input,No=8", 17, 0, "", "Past"},
 };
 
 TEST(DecodeWord, Table) {
@@ -172,7 +211,7 @@ TEST(DecodeWord, WordValues) {
         const char* name_text;
         std::int32_t value;
     } cases[] = {
-        {"8000", "w", 32768},     {"7FFF", "w", 32767},    {"FFFF", "w", 65535},   {"0000", "w", 0},
+        {"8000", "w", -32768},    {"7FFF", "w", 32767},    {"FFFF", "w", -1},      {"0000", "w", 0},
         {"9999", "w;;Bcd", 9999}, {"0250", "w;;Bcd", 250}, {"007B", "w;;Bcd", -1}, {"A000", "w;;Bcd", -1},
     };
     for (const auto& c : cases) {
@@ -217,7 +256,7 @@ TEST(DecodeWord, ValueTypesFromKnownBytes) {
         {"FFFE", "Speed;rpm;Word", "Plc1.txt Input,No=1", ValueType::Word, 65534, "65534", "rpm"},
         {"8000", "Speed", "Plc1.txt Input,No=1,Word", ValueType::Word, 32768, "32768", "Word"},
         // An Int keeps its unsigned text: the document gives it its sign.
-        {"FFFE", "Level", "Plc1.txt Input,No=1", ValueType::Int, 65534, "65534", "Int"},
+        {"FFFE", "Level", "Plc1.txt Input,No=1", ValueType::Int, -2, "-2", "Int"},
         {"0250", "Level;;Bcd", "Plc1.txt Input,No=1", ValueType::Bcd, 250, "250", ""},
         // The hex text ends early: the missing digits read 0.
         {"41AC", "Temp;;Real", "Plc1.txt Input,No=1", ValueType::Real, 0x41AC0000, "21.5", ""},

@@ -1,59 +1,79 @@
-// The walk over one area's words: how far a 32-bit word at its end reaches,
-// and what a word that is no number shows.
-#include "report/area_report.h"
-
+// The channel plan: how far a wide value at the window's end makes the
+// request reach, and what a word that is no number shows.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <string>
 
+#include "run/channel_plan.h"
+#include "run/controller_steps.h"
+#include "support/fake_snap7.h"
+#include "support/rendered.h"
 #include "support/temp_dir.h"
 #include "support/trace_capture.h"
 
 namespace {
 
-using namespace report;
 using Names = std::array<std::string, 8>;
 
-TEST(AreaWalk, WalkedBytesReachPastTheWindowOnlyForA32BitLastWord) {
+TEST(ChannelPlan, RequestReachesPastTheWindowOnlyForAWideLastValue) {
     struct Case {
         const char* what;
-        Area area;
+        plc::Area area;
         Names names;
         const char* parameter_line;
-        std::int64_t last;
         std::int64_t bytes;
     } cases[] = {
-        {"16-bit words", Area::Input, {}, "Plc1.txt Input,No=4", 7, 8},
-        {"Real at the end", Area::Input, {"", "", "", "", "", "", "T;;Real"}, "Plc1.txt Input,No=4", 7, 10},
-        {"Real inside", Area::Input, {"", "", "", "", "T;;Real", "", "x"}, "Plc1.txt Input,No=4", 7, 8},
-        {"override", Area::Merker, {}, "Plc1.txt Merker,No=3,DInt", 5, 8},
-        {"override inside", Area::Merker, {}, "Plc1.txt Merker,No=4,DInt", 7, 8},
-        {"data block", Area::DataBlock, {"", "", "T;Real"}, "Plc1.txt DBase=1,No=2", 3, 6},
-        {"data block, type not last", Area::DataBlock, {"", "", "T;Real;u"}, "Plc1.txt DBase=1,No=2", 3, 4},
-        {"overview word", Area::Output, {"T;;DWord"}, "Plc1.txt OverView,Group=6", 0, 4},
-        {"no word", Area::Input, {"T;;Real"}, "Plc1.txt Input,No=0", -1, 0},
+        {"16-bit words", plc::Area::Input, {}, "Plc1.txt Input,No=4", 8},
+        {"Real at the end", plc::Area::Input, {"", "", "", "", "", "", "T;;Real"}, "Plc1.txt Input,No=4", 10},
+        {"Real inside", plc::Area::Input, {"", "", "", "", "T;;Real", "", "x"}, "Plc1.txt Input,No=4", 8},
+        {"override", plc::Area::Merker, {}, "Plc1.txt Merker,No=3,DInt", 8},
+        {"override inside", plc::Area::Merker, {}, "Plc1.txt Merker,No=4,DInt", 8},
+        {"data block", plc::Area::DataBlock, {"", "", "T;Real"}, "Plc1.txt DBase=1,No=2", 6},
+        {"data block, type not last", plc::Area::DataBlock, {"", "", "T;Real;u"}, "Plc1.txt DBase=1,No=2", 4},
+        {"overview word", plc::Area::Output, {"T;;DWord"}, "Plc1.txt OverView,Group=6", 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const AreaWords words{c.area, 1, c.names, 0, c.last, c.parameter_line};
-        EXPECT_EQ(walked_bytes(words), c.bytes);
+        const run::Selection selection = run::interpret_parameter_line(c.parameter_line);
+        run::Profile profile;
+        std::copy(c.names.begin(), c.names.end(), profile.names[static_cast<std::size_t>(c.area)].begin());
+        EXPECT_EQ(run::plan_channels(selection, profile).request_bytes, c.bytes);
     }
 }
 
-TEST(AreaWalk, RealThatIsNoNumberIsTracedAndCountsNoChannel) {
+TEST(ChannelPlan, MerkersAloneAreCappedAndTheOverviewIsNot) {
+    const run::Profile profile;
+    const run::ChannelPlan merkers = run::plan_channels(run::interpret_parameter_line("P Merker,No=6"), profile);
+    EXPECT_TRUE(merkers.capped);
+    EXPECT_EQ(merkers.window_bytes, 8);
+    EXPECT_EQ(merkers.areas.at(0).channels.size(), 4u);
+    const run::ChannelPlan overview = run::plan_channels(run::interpret_parameter_line("P OverView,No=6"), profile);
+    EXPECT_FALSE(overview.capped);
+    EXPECT_EQ(overview.request_bytes, 12);
+    ASSERT_EQ(overview.areas.size(), 3u);
+    for (const run::AreaPlan& area : overview.areas) EXPECT_EQ(area.channels.size(), 1u);
+}
+
+TEST(ChannelPlan, RealThatIsNoNumberIsTracedAndGetsNoChannel) {
+    fake::reset();
+    fake::script().item_bytes[0] = {0x7F, 0x80, 0x00, 0x00, 0x00, 0x2A};
     TempDir dir;
-    TraceLog log;
-    ASSERT_TRUE(open_trace_log(log, dir.file("Profiler.Trc")));
-    Document doc;
-    doc.flavour = Flavour::ConText;
-    const Names names{"Temp;degC;Real", "", "", "", "Level"};
-    const std::uint8_t bytes[] = {0x7F, 0x80, 0x00, 0x00, 0x00, 0x2A};
-    show_area(doc, log, {Area::Input, 0, names, 4, 9, "Plc1.txt Input,Strt=4,No=3"}, 0, bytes);
-    close_trace_log(log);
-    EXPECT_EQ(doc.text, "ConText.EW8__Level 42, <EW8: Level (Int)>\r\n");
-    EXPECT_EQ(doc.channel_counter, 1);
-    EXPECT_EQ(trace_messages(dir.read("Profiler.Trc")),
+    run::StartUp startup;
+    run::Results results;
+    ASSERT_TRUE(report::open_trace_log(results.trace, dir.file("Profiler.Trc")));
+    const run::Selection selection = run::interpret_parameter_line("Plc1.txt Input,Strt=4,No=3");
+    run::Profile profile;
+    profile.names[0][0] = "Temp;degC;Real";
+    profile.names[0][4] = "Level";
+    const run::ChannelPlan plan = run::plan_channels(selection, profile);
+    plc::TS7Client client;
+    client.create();
+    run::read_and_show({startup, selection, profile, plan}, client, results);
+    report::close_trace_log(results.trace);
+    EXPECT_EQ(rendered(results.document, report::Flavour::ConText), "ConText.EW8__Level 42, <EW8: Level (Int)>\r\n");
+    EXPECT_EQ(results.document.entries.size(), 1u);
+    const std::vector<std::string> trace = trace_messages(dir.read("Profiler.Trc"));
+    EXPECT_EQ(std::vector<std::string>(trace.end() - 3, trace.end()),
               (std::vector<std::string>{"DMP Input-Bytes...", "DMP 7F 80 00 00 00 2A  .. .. .. .. .. .. .. ..",
                                         "Wrn EW4: Temp is no finite number (Real 7F800000): no channel"}));
 }

@@ -5,6 +5,7 @@
 #include "report/controller_report.h"
 #include "report/trace_log.h"
 #include "support/fake_snap7.h"
+#include "support/rendered.h"
 #include "support/temp_dir.h"
 #include "support/trace_capture.h"
 
@@ -18,10 +19,17 @@ protected:
         fake::reset();
         ASSERT_TRUE(report::open_trace_log(results.trace, dir.file("Profiler.Trc")));
         profile.controller_address = "192.0.2.10";
+        // The retry itself is what these tests look at, not its pause.
+        startup.retry_pause_ms = 0;
         client.create();
     }
-    run::Controller controller() const { return {startup, selection, profile, rack, slot}; }
-    bool connect() { return run::connect(controller(), client, results); }
+    run::RunSettings settings() {
+        profile.rack_text = std::to_string(rack);
+        profile.slot_text = std::to_string(slot);
+        run::read_numbers(profile);
+        return {startup, selection, profile, plan};
+    }
+    bool connect() { return run::connect(settings(), client, results); }
     Lines traced() {
         report::close_trace_log(results.trace);
         return trace_messages(dir.read("Profiler.Trc"));
@@ -33,6 +41,7 @@ protected:
     run::Profile profile;
     std::int32_t rack = 0;
     std::int32_t slot = 2;
+    run::ChannelPlan plan;
     run::Results results;
     plc::TS7Client client;
 };
@@ -45,7 +54,7 @@ TEST_F(Connection, S7ConnectsAtFirstAttemptAndTracesPduSizes) {
                      "PDU Requested = 480", "PDU Negotiated = 240"}));
     EXPECT_EQ(fake::record().calls[1], "Cli_SetConnectionType 2");
     EXPECT_EQ(fake::record().calls[2], "Cli_ConnectTo 192.0.2.10 0 2");
-    EXPECT_EQ(results.document.text, "");
+    EXPECT_EQ(rendered(results.document), "");
     EXPECT_FALSE(results.document.error);
 }
 
@@ -75,7 +84,7 @@ TEST_P(S7Retry, RetriesOnceAndReportsTheSecondResult) {
 
     EXPECT_EQ(connect(), c.connected);
     EXPECT_EQ(fake::calls_of("Cli_ConnectTo"), 2);
-    EXPECT_EQ(results.document.text, c.document);
+    EXPECT_EQ(rendered(results.document), c.document);
     EXPECT_EQ(results.document.error, !c.connected);
     const Lines lines = traced();
     ASSERT_GE(lines.size(), 2u);
@@ -186,7 +195,7 @@ TEST_F(Connection, RackOrSlotOutsideTheTsapFieldsIsAnErrorWithoutConnecting) {
     };
     for (const Case& c : cases) {
         client.destroy();
-        results.document.text.clear();
+        results.document = {};
         results.document.error = false;
         fake::reset();
         client.create();
@@ -197,7 +206,7 @@ TEST_F(Connection, RackOrSlotOutsideTheTsapFieldsIsAnErrorWithoutConnecting) {
         EXPECT_EQ(fake::calls_of("Cli_ConnectTo"), connects ? 1 : 0) << c.error;
         EXPECT_EQ(results.document.error, !connects) << c.error;
         if (!connects) {
-            EXPECT_EQ(results.document.text,
+            EXPECT_EQ(rendered(results.document),
                       "<Error>1</Error>\r\n<Text>Unit Connection: SPS " + std::string(c.error) + "</Text>\r\n\r\n");
         }
     }
@@ -207,7 +216,7 @@ TEST_F(Connection, RackOrSlotOutsideTheTsapFieldsIsAnErrorWithoutConnecting) {
 
 TEST_F(Connection, SnapWaitsEndHalfASecondBeforeTheRunsDeadline) {
     startup.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    run::limit_waits(controller(), client);
+    run::limit_waits(settings(), client);
     EXPECT_EQ(fake::calls_of("Cli_SetParam 256"), 1);
     // What is left of the 9.5 s once this test has got here.
     EXPECT_GT(fake::record().run_deadline_ms, 9000);
@@ -215,18 +224,18 @@ TEST_F(Connection, SnapWaitsEndHalfASecondBeforeTheRunsDeadline) {
 }
 
 TEST_F(Connection, WithoutADeadlineSnapKeepsItsOwnTimeouts) {
-    run::limit_waits(controller(), client);
+    run::limit_waits(settings(), client);
     EXPECT_EQ(fake::calls_of("Cli_SetParam"), 0);
 }
 
 TEST_F(Connection, PastTheDeadlineTheRetryDoesNotPauseAndTheErrorSaysWhy) {
     startup.deadline = std::chrono::steady_clock::now() - std::chrono::seconds(1);
-    run::limit_waits(controller(), client);
+    run::limit_waits(settings(), client);
     EXPECT_EQ(fake::record().run_deadline_ms, 1);  // 0 would mean no limit at all
     startup.retry_pause_ms = 600000;               // a pause would hold the test for ten minutes
     fake::script().connect_to_results = {0x0002000D, 0x0002000D};
     EXPECT_FALSE(connect());
-    EXPECT_EQ(results.document.text,
+    EXPECT_EQ(rendered(results.document),
               "<Error>1</Error>\r\n<Text>Unit Connection: SPS Run time limit of 30 s reached</Text>\r\n\r\n");
     const Lines lines = traced();
     EXPECT_EQ(Lines(lines.end() - 2, lines.end()),
@@ -258,7 +267,7 @@ TEST_F(Connection, ClockReadErrorCodeIsNoErrorAndShowsZeroDateTime) {
     fake::script().clock.tm_year = 2147483647;  // not used when the call fails
     EXPECT_TRUE(run::read_clock(client, results));
     EXPECT_FALSE(results.document.error);
-    EXPECT_EQ(results.document.text, "");
+    EXPECT_EQ(rendered(results.document), "");
     EXPECT_EQ(traced(), (Lines{"PDU Date/Time: 30.12.99 00:00"}));
 }
 
@@ -273,7 +282,7 @@ TEST_F(Connection, AbnormalClockFailureEndsTheRunThroughTheFatalOutput) {
     EXPECT_FALSE(run::read_clock(client, results));
     run::end_connection(client, results, true);
     EXPECT_TRUE(results.document.error);
-    EXPECT_EQ(results.document.text,
+    EXPECT_EQ(rendered(results.document),
               "<Error>1</Error>\r\n<Text>Error 1008: SPS Date/Time failed...</Text>\r\n\r\n</Prtg>\r\n");
     EXPECT_EQ(fake::record().destroys, 1);
     EXPECT_EQ(fake::record().calls.back(), "Cli_Destroy");

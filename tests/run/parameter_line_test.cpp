@@ -37,7 +37,7 @@ TEST(JoinParameterLine, Table) {
 
 struct Selection {
     const char* line;
-    const char* area_prefix;
+    const char* collects;  // whose word lines give the names
     std::int32_t data_block;
     std::int32_t start;
     std::int32_t count;
@@ -47,49 +47,61 @@ struct Selection {
 };
 
 const Selection selections[] = {
-    {"Plc1.txt Input,Strt=0,No=8", "* EW", 0, 0, 8, false, "Input,Strt=0,No=8 ", "Input"},
-    {"Plc1.txt Output,Strt=10,No=40 Profiler.Prf", "* AW", 0, 10, 32, false, "Output,Strt=10,No=40 ", "Output"},
-    {"Plc1.txt DBase=12,Strt=0,No=4,Bcd", "* DW", 12, 0, 4, false, "DBase=12,Strt=0,No=4,Bcd ", "DBase=12"},
-    {"Profiler.Prf Merkers,Strt=100,No=6", "* MW", 0, 100, 6, false, "Merkers,Strt=100,No=6 ", "Merker"},
-    {"Plc1.txt OverView,Group=40", "* xB", 0, 40, 1, true, "OverView,Group=40 ", "OverView"},
-    {"Plc1.txt Input", "* EW", 0, 0, 0, false, "Input ", ""},
-    {"Merkerliste.txt Input,No=4", "* MW", 0, 0, 4, false, "Input,No=4 ", "Input"},
-    {"Plc1.txt Input,No=$10", "* EW", 0, 0, 16, false, "Input,No=$10 ", "Input"},
+    {"Plc1.txt Input,Strt=0,No=8", "inputs", 0, 0, 8, false, "Input,Strt=0,No=8 ", "Input"},
+    {"Plc1.txt Output,Strt=10,No=40 Profiler.Prf", "outputs", 0, 10, 32, false, "Output,Strt=10,No=40 ", "Output"},
+    {"Plc1.txt DBase=12,Strt=0,No=4,Bcd", "data block", 12, 0, 4, false, "DBase=12,Strt=0,No=4,Bcd ", "DBase=12"},
+    {"Profiler.Prf Merkers,Strt=100,No=6", "merkers", 0, 100, 6, false, "Merkers,Strt=100,No=6 ", "Merker"},
+    {"Plc1.txt OverView,Group=40", "group", 0, 40, 1, true, "OverView,Group=40 ", "OverView"},
+    {"Plc1.txt Input", "inputs", 0, 0, 0, false, "Input ", ""},
+    {"Merkerliste.txt Input,No=4", "merkers", 0, 0, 4, false, "Input,No=4 ", "Input"},
+    {"Plc1.txt Input,No=$10", "inputs", 0, 0, 16, false, "Input,No=$10 ", "Input"},
     // Precedence goes by the order of the tests, not by where a keyword stands.
-    {"Plc1.txt Input,Output", "* AW", 0, 0, 0, false, "Input,Output ", "Input"},
-    {"Plc1.txt Merker,Output,Input", "* MW", 0, 0, 0, false, "Merker,Output,Input ", "Merker"},
-    {"Plc1.txt Input Output Merker DBase=3", "* DW", 3, 0, 0, false, "Input ", ""},
-    {"Plc1.txt DBase=7,Group=40 OverView", "* xB", 7, 40, 1, true, "DBase=7,Group=40 ", "DBase=7"},
-    {"Plc1.txt DBase=$A,No=1", "* DW", 10, 0, 1, false, "DBase=$A,No=1 ", "DBase=$A"},
+    {"Plc1.txt Input,Output", "outputs", 0, 0, 0, false, "Input,Output ", "Input"},
+    {"Plc1.txt Merker,Output,Input", "merkers", 0, 0, 0, false, "Merker,Output,Input ", "Merker"},
+    {"Plc1.txt Input Output Merker DBase=3", "data block", 3, 0, 0, false, "Input ", ""},
+    {"Plc1.txt DBase=7,Group=40 OverView", "group", 7, 40, 1, true, "DBase=7,Group=40 ", "DBase=7"},
+    {"Plc1.txt DBase=$A,No=1", "data block", 10, 0, 1, false, "DBase=$A,No=1 ", "DBase=$A"},
     // OverView without ,Group= leaves everything to the other options.
-    {"Plc1.txt OverView,Strt=4,No=2", "* xxx", 0, 4, 2, false, "OverView,Strt=4,No=2 ", "OverView"},
+    {"Plc1.txt OverView,Strt=4,No=2", "none", 0, 4, 2, false, "OverView,Strt=4,No=2 ", "OverView"},
     // ,Group= without OverView is ignored.
-    {"Plc1.txt Input,Strt=2,No=3,Group=10", "* EW", 0, 2, 3, false, "Input,Strt=2,No=3,Group=10 ", "Input"},
-    {"OverView.txt Input,Group=8", "* xB", 0, 8, 1, true, "Input,Group=8 ", "Input"},
-    {"Plc1.txt Input,No=32", "* EW", 0, 0, 32, false, "Input,No=32 ", "Input"},
-    {"Plc1.txt Input,No=33", "* EW", 0, 0, 32, false, "Input,No=33 ", "Input"},
-    {"Plc1.txt Input,No=0", "* EW", 0, 0, 0, false, "Input,No=0 ", "Input"},
-    {"Plc1.txt Input,No=-5", "* EW", 0, 0, -5, false, "Input,No=-5 ", "Input"},
-    {"Plc1.txt Input,Strt=-2,No=1", "* EW", 0, -2, 1, false, "Input,Strt=-2,No=1 ", "Input"},
-    {"Plc1.txt Input,No=4,No=9", "* EW", 0, 0, 4, false, "Input,No=4,No=9 ", "Input"},
+    {"Plc1.txt Input,Strt=2,No=3,Group=10", "inputs", 0, 2, 3, false, "Input,Strt=2,No=3,Group=10 ", "Input"},
+    {"OverView.txt Input,Group=8", "group", 0, 8, 1, true, "Input,Group=8 ", "Input"},
+    {"Plc1.txt Input,No=32", "inputs", 0, 0, 32, false, "Input,No=32 ", "Input"},
+    {"Plc1.txt Input,No=33", "inputs", 0, 0, 32, false, "Input,No=33 ", "Input"},
+    {"Plc1.txt Input,No=0", "inputs", 0, 0, 0, false, "Input,No=0 ", "Input"},
+    {"Plc1.txt Input,No=-5", "inputs", 0, 0, -5, false, "Input,No=-5 ", "Input"},
+    {"Plc1.txt Input,Strt=-2,No=1", "inputs", 0, -2, 1, false, "Input,Strt=-2,No=1 ", "Input"},
+    {"Plc1.txt Input,No=4,No=9", "inputs", 0, 0, 4, false, "Input,No=4,No=9 ", "Input"},
     // Options are read from the second word only.
-    {"Plc1.txt Input ,No=4", "* EW", 0, 0, 0, false, "Input ", "Input "},
-    {"Plc1.txt input,No=4", "* xxx", 0, 0, 4, false, "input,No=4 ", "input"},
-    {"Plc1.txt overview,Group=4", "* xxx", 0, 0, 0, false, "overview,Group=4 ", "overview"},
+    {"Plc1.txt Input ,No=4", "inputs", 0, 0, 0, false, "Input ", "Input "},
+    {"Plc1.txt input,No=4", "none", 0, 0, 4, false, "input,No=4 ", "input"},
+    {"Plc1.txt overview,Group=4", "none", 0, 0, 0, false, "overview,Group=4 ", "overview"},
     // A one-word line: the profile name is the selection token.
-    {"Input,Strt=2,No=3", "* EW", 0, 2, 3, false, "Input,Strt=2,No=3 ", "Input"},
-    {"Plc1.txt", "* xxx", 0, 0, 0, false, "Plc1.txt ", ""},
+    {"Input,Strt=2,No=3", "inputs", 0, 2, 3, false, "Input,Strt=2,No=3 ", "Input"},
+    {"Plc1.txt", "none", 0, 0, 0, false, "Plc1.txt ", ""},
 };
+
+std::string collects(const run::Selection& s) {
+    if (s.collects_group) return s.collected_area ? "group and an area" : "group";
+    if (!s.collected_area) return "none";
+    switch (*s.collected_area) {
+        case plc::Area::Input: return "inputs";
+        case plc::Area::Output: return "outputs";
+        case plc::Area::Merker: return "merkers";
+        case plc::Area::DataBlock: return "data block";
+    }
+    return "?";
+}
 
 TEST(InterpretParameterLine, Selections) {
     for (const auto& s : selections) {
         SCOPED_TRACE(s.line);
         const run::Selection run = interpret_parameter_line(s.line);
-        EXPECT_EQ(run.area_prefix, s.area_prefix);
+        EXPECT_EQ(collects(run), s.collects);
         EXPECT_EQ(run.data_block, s.data_block);
         EXPECT_EQ(run.start_address, s.start);
         EXPECT_EQ(run.word_count, s.count);
-        EXPECT_EQ(run.overview, s.overview);
+        EXPECT_EQ(run.collects_group, s.overview);
         EXPECT_EQ(run.selection_token, s.selection_token);
         EXPECT_EQ(area_token(s.line), s.area_token);
         EXPECT_EQ(run.area_token, s.area_token);

@@ -318,7 +318,7 @@ TEST(Profile, ByteOrderMarkAtTheStartIsSkipped) {
     const Profile with_mark =
         run::read_profile_text("\xEF\xBB\xBFIP-Addr....: 192.0.2.10\r\n* EW0: Flow\r\n", selection);
     EXPECT_EQ(with_mark.controller_address, "192.0.2.10");
-    EXPECT_EQ(with_mark.names_of(run::NameTable::Input)[0], "Flow");
+    EXPECT_EQ(with_mark.names_of(plc::Area::Input)[0], "Flow");
     // Only at the start of the file.
     const Profile later =
         run::read_profile_text("Description: x\r\n\xEF\xBB\xBFIP-Addr....: 192.0.2.10\r\n", selection);
@@ -331,6 +331,34 @@ TEST(Profile, MissingKeysAreNamed) {
               (std::vector<std::string>{"IP-Addr....: ", "SPS-Rack...: "}));
     EXPECT_EQ(run::missing_keys(run::read_profile_text("IP-Addr....: a\nSPS-Rack...: 0\nSPS-Slot...: 2\n", selection)),
               std::vector<std::string>{});
+}
+
+TEST(ProfileNumbers, TsapTextsJoinCharactersOneTwoAndFourFiveAsHexDigits) {
+    struct Case {
+        const char* text;
+        std::uint16_t tsap;
+    } cases[] = {
+        {"01.00", 0x0100}, {"FF.FF", 0xFFFF}, {"ff.ff", 0xFFFF},
+        {"1a.2B", 0x1A2B}, {"00.00", 0},      {"02.00.7", 0x0200},  // what follows the fifth character does not count
+        {"12 45", 0x1245}, {"12G45", 0x1245},                       // the third character does not count
+        {"1G.45", 0x1045},                                          // a character that is no hex digit counts 0
+        {"12.4", 0},       {"", 0},                                 // fewer than four digits
+        {"$1.23", 0},                                               // a "$" leaves three digits
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        run::Profile profile;
+        profile.rack_text = "0";
+        profile.slot_text = "1";
+        const std::string tsap_text(c.text);
+        profile.local_tsap_text = tsap_text;
+        profile.remote_tsap_text = tsap_text;
+        run::read_numbers(profile);
+        EXPECT_EQ(profile.local_tsap, c.tsap);
+        EXPECT_EQ(profile.remote_tsap, c.tsap);
+        EXPECT_EQ(profile.rack, 0);
+        EXPECT_EQ(profile.slot, 1);
+    }
 }
 
 }  // namespace

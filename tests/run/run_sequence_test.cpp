@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "support/fake_snap7.h"
+#include "support/rendered.h"
 #include "support/temp_dir.h"
 #include "support/trace_capture.h"
 #include "text/failure.h"
@@ -27,6 +28,8 @@ protected:
     void SetUp() override {
         fake::reset();
         startup.base_directory = dir.path();
+        // The retry's pause is not what these tests look at.
+        startup.retry_pause_ms = 0;
         dir.write("Plc1.txt", profile);
     }
     int run_with(const Lines& args) { return run::run_sensor(startup, results, args); }
@@ -89,7 +92,7 @@ TEST_F(RunSequence, SelectionThatReadsNothingIsAnErrorWithoutConnecting) {
         fresh.flavour = c.flavour;
         run::Results fresh_results;
         EXPECT_EQ(run::run_sensor(fresh, fresh_results, {"Plc1.txt", c.selection}), 0) << c.selection;
-        EXPECT_EQ(fresh_results.document.text, c.document) << c.selection;
+        EXPECT_EQ(rendered(fresh_results.document, c.flavour), c.document) << c.selection;
         EXPECT_EQ(fake::record().creates, 0) << c.selection;
     }
 }
@@ -118,7 +121,8 @@ TEST_F(RunSequence, WindowBeyondTheAddressableRangeIsNotRequested) {
         }
         const Lines trace = trace_messages(dir.read("Profiler.Trc"));
         EXPECT_EQ(std::count(trace.begin(), trace.end(), "DMP No Data..."), c.channels ? 0 : 3) << c.selection;
-        EXPECT_EQ(fresh_results.document.text.find("<Channel>EW2097150: </Channel>") != std::string::npos, c.channels)
+        EXPECT_EQ(rendered(fresh_results.document).find("<Channel>EW2097150: </Channel>") != std::string::npos,
+                  c.channels)
             << c.selection;
     }
 }
@@ -126,7 +130,7 @@ TEST_F(RunSequence, WindowBeyondTheAddressableRangeIsNotRequested) {
 TEST_F(RunSequence, FailedMultiReadLeavesOutChannelsAndClosingLineButDisconnects) {
     fake::script().multi_read_result = -1;
     EXPECT_EQ(run_with({"Plc1.txt", "Input,Strt=4,No=1", "Profiler.Prf"}), 0);
-    EXPECT_EQ(results.document.text,
+    EXPECT_EQ(rendered(results.document),
               "\r\n<Prtg>\r\n<Error>1</Error>\r\n<Text>Multiread Vars: SPS Library Error (-1)</Text>\r\n\r\n"
               "\r\n</Prtg>\r\n\r\n");
     EXPECT_EQ(fake::calls_of("Cli_Disconnect"), 1);
@@ -140,7 +144,8 @@ TEST_F(RunSequence, FailedConnectionSkipsClockReadAndDisconnection) {
     fake::script().connect_to_results = {0x0002000D, 0x0002000D};
     startup.flavour = report::Flavour::Statistic;
     EXPECT_EQ(run_with({"Plc1.txt", "Input,No=1", "Profiler.Prf"}), 0);
-    EXPECT_EQ(results.document.text, "# Error: Unit Connection: SPS TCP : Connection refused\r\n\r\n");
+    EXPECT_EQ(rendered(results.document, report::Flavour::Statistic),
+              "# Error: Unit Connection: SPS TCP : Connection refused\r\n\r\n");
     EXPECT_EQ(fake::calls_of("Cli_GetPlcDateTime"), 0);
     EXPECT_EQ(fake::calls_of("Cli_ReadMultiVars"), 0);
     EXPECT_EQ(fake::calls_of("Cli_Disconnect"), 0);
@@ -157,7 +162,7 @@ TEST_F(RunSequence, AbnormalClockFailureEndsTheDocumentWithoutFooter) {
         run::Results fresh_results;
         fresh.flavour = flavour;
         EXPECT_EQ(run::run_sensor(fresh, fresh_results, {"Plc1.txt", "Input,No=1"}), 0);
-        EXPECT_EQ(fresh_results.document.text,
+        EXPECT_EQ(rendered(fresh_results.document, flavour),
                   flavour == report::Flavour::Xml
                       ? "\r\n<Prtg>\r\n<Error>1</Error>\r\n"
                         "<Text>Error 1008: SPS Date/Time failed...</Text>\r\n\r\n</Prtg>\r\n"
@@ -187,13 +192,13 @@ TEST_F(RunSequence, RackThatDoesNotParseEndsTheRunBeforeTheClientExists) {
         EXPECT_EQ(failure.text(), "0 ");
     }
     EXPECT_EQ(fake::record().creates, 0);
-    EXPECT_EQ(results.document.text, "");
+    EXPECT_EQ(rendered(results.document), "");
 }
 
 TEST_F(RunSequence, MissingProfileIsReportedBeforeAnyNumberOfTheLineIsRead) {
     EXPECT_EQ(run_with({"Gone.txt", "Input,No=eight"}), 0);
-    EXPECT_EQ(results.document.text, "<Prtg>\r\n\r\n<Error>1</Error>\r\n<Text>Error 1006: Profile " + dir.path() +
-                                         "/Gone.txt missing...</Text>\r\n\r\n</Prtg>\r\n");
+    EXPECT_EQ(rendered(results.document), "<Prtg>\r\n\r\n<Error>1</Error>\r\n<Text>Error 1006: Profile " + dir.path() +
+                                              "/Gone.txt missing...</Text>\r\n\r\n</Prtg>\r\n");
 }
 
 TEST_F(RunSequence, MerkerWarningOnlyBeyondEightBytes) {
@@ -238,9 +243,10 @@ TEST_F(RunSequence, HelpAndVersionAsTheOnlyArgument) {
         run::Results fresh;
         EXPECT_EQ(run::run_sensor(startup, fresh, c.args), 0) << c.args[0];
         if (*c.begins) {
-            EXPECT_EQ(fresh.document.text.rfind(c.begins, 0), 0u) << fresh.document.text;
+            EXPECT_EQ(rendered(fresh.document).rfind(c.begins, 0), 0u) << rendered(fresh.document);
         } else {
-            EXPECT_NE(fresh.document.text.find("Error 1006: Profile "), std::string::npos) << fresh.document.text;
+            EXPECT_NE(rendered(fresh.document).find("Error 1006: Profile "), std::string::npos)
+                << rendered(fresh.document);
         }
         EXPECT_EQ(fake::record().creates, 0) << c.args[0];
     }
@@ -248,7 +254,7 @@ TEST_F(RunSequence, HelpAndVersionAsTheOnlyArgument) {
     run::run_sensor(startup, help, {"--help"});
     for (const char* part :
          {"brimtoquel-statistic", "brimtoquel-context", "OverView,Group=", "Exit codes:", "working directory"})
-        EXPECT_NE(help.document.text.find(part), std::string::npos) << part;
+        EXPECT_NE(rendered(help.document).find(part), std::string::npos) << part;
 }
 
 TEST_F(RunSequence, AbsoluteProfilePathIsUsedAsGiven) {
@@ -256,11 +262,11 @@ TEST_F(RunSequence, AbsoluteProfilePathIsUsedAsGiven) {
     startup.base_directory = elsewhere.path();
     fake::script().item_bytes[0] = {0x01, 0x2C};
     EXPECT_EQ(run_with({dir.file("Plc1.txt"), "Input,Strt=4,No=1"}), 0);
-    EXPECT_NE(results.document.text.find("<Channel>EW4: Pressure</Channel>"), std::string::npos)
-        << results.document.text;
+    EXPECT_NE(rendered(results.document).find("<Channel>EW4: Pressure</Channel>"), std::string::npos)
+        << rendered(results.document);
     run::Results missing;
     EXPECT_EQ(run::run_sensor(startup, missing, {dir.file("Gone.txt"), "Input,No=1"}), 0);
-    EXPECT_NE(missing.document.text.find("Error 1006: Profile " + dir.file("Gone.txt") + " missing..."),
+    EXPECT_NE(rendered(missing.document).find("Error 1006: Profile " + dir.file("Gone.txt") + " missing..."),
               std::string::npos);
 }
 

@@ -111,9 +111,9 @@ TEST(Copy, Table) {
 
 TEST(Copy, TailStopsAt99Characters) {
     const std::string s = "12" + std::string(98, 'x') + "yz";
-    EXPECT_EQ(text::tail99(s, 3), std::string(98, 'x') + "y");
-    EXPECT_EQ(text::tail99("short", 2), "hort");
-    EXPECT_EQ(text::tail99("short", 6), "");
+    EXPECT_EQ(text::tail_up_to_99(s, 3), std::string(98, 'x') + "y");
+    EXPECT_EQ(text::tail_up_to_99("short", 2), "hort");
+    EXPECT_EQ(text::tail_up_to_99("short", 6), "");
 }
 
 TEST(PositionOf, Table) {

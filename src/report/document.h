@@ -1,0 +1,61 @@
+// The sensor document as the run gathers it: whether it opened, its channels
+// with typed values, its errors and its closing text, in the order they came.
+// A format (output_format.h) renders it once the run is over.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "report/value_types.h"
+
+namespace report {
+
+struct Channel {
+    std::string name;  // "EW0: Boiler temperature"
+    std::string unit;  // empty: none given
+    Value value;
+};
+
+struct DocumentError {
+    std::string message;
+};
+
+struct ClosingText {
+    std::string text;
+};
+
+using Entry = std::variant<Channel, DocumentError, ClosingText>;
+
+struct Document {
+    // An error before the document opened: it is the whole document.
+    std::optional<std::string> early_error;
+    std::vector<std::string> plain_lines;  // outside any document: help, version
+    bool opened = false;                   // the header belongs to it
+    std::vector<Entry> entries;
+    bool error = false;    // an error is in it
+    bool ended = false;    // nothing may follow
+    bool footer = false;   // it ends in order, not with a fatal error
+    bool written = false;  // it is on standard output
+};
+
+void document_header(Document& doc);
+void channel_output(Document& doc, std::string name, std::string unit, Value value);
+void early_error_output(Document& doc, std::string_view message);
+void document_error_output(Document& doc, std::string_view message);
+// The error that ends a connected run: the document ends with it, without
+// the footer.
+void fatal_error_output(Document& doc, std::string_view message);
+void closing_text_line(Document& doc, std::string_view text);
+void document_footer(Document& doc);
+
+// The error of a run that cannot go on: the early error output before the
+// header, the fatal error output after it; nothing once the document is ended.
+void failure_output(Document& doc, std::string_view message);
+
+// A line outside any document (usage, version).
+void plain_line(Document& doc, std::string_view line);
+
+}  // namespace report

@@ -1,0 +1,33 @@
+// The output formats: each renders a gathered document in the shape one kind
+// of monitor reads. The program's format is a start-up setting.
+#pragma once
+
+#include <string>
+
+#include "report/document.h"
+
+namespace report {
+
+enum class Flavour { Xml, Statistic, ConText };
+
+class OutputFormat {
+public:
+    virtual ~OutputFormat() = default;
+    // The whole document as standard output takes it; plain lines (help,
+    // version) alone when it has them.
+    std::string render(const Document& doc) const;
+
+private:
+    virtual std::string document_text(const Document& doc) const = 0;
+};
+
+const OutputFormat& output_format(Flavour flavour);
+
+// Renders the document and writes it to standard output, once.
+// Throws IoFailure when standard output cannot take it.
+void flush_document(Document& doc, const OutputFormat& format);
+
+// Appends the line and CR LF.
+void append_line(std::string& out, std::string_view line);
+
+}  // namespace report

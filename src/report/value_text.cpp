@@ -1,0 +1,24 @@
+#include "report/value_text.h"
+
+#include <charconv>
+
+#include "text/text.h"
+
+namespace report {
+
+std::string value_text(const Value& value) {
+    if (const auto* i = std::get_if<std::int64_t>(&value)) return text::decimal_text(*i);
+    if (const auto* u = std::get_if<std::uint64_t>(&value)) return std::to_string(*u);
+    return real_text(std::get<float>(value));
+}
+
+std::string real_text(float value) {
+    // The longest: a sign and 39 digits, or "-0." and 45 digits.
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    std::string text(buffer, result.ptr);
+    if (text.find('.') == std::string::npos) text += ".0";
+    return text;
+}
+
+}  // namespace report

@@ -1,0 +1,18 @@
+// A value as a channel shows it.
+#pragma once
+
+#include <string>
+
+#include "report/value_types.h"
+
+namespace report {
+
+// Whole numbers in decimal; floating-point numbers as the shortest decimal
+// that reads back as the same number, with a dot and no exponent.
+std::string value_text(const Value& value);
+
+// The shortest decimal that reads back as the same float, with a dot and no
+// exponent: 21.5 gives "21.5", 21 gives "21.0". Not for NaN or infinities.
+std::string real_text(float value);
+
+}  // namespace report

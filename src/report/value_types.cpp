@@ -1,0 +1,81 @@
+#include "report/value_types.h"
+
+#include <bit>
+#include <cmath>
+
+namespace report {
+
+namespace {
+
+std::uint64_t byte_at(std::span<const std::uint8_t> bytes, std::int64_t at) {
+    return at >= 0 && at < static_cast<std::int64_t>(bytes.size()) ? bytes[static_cast<std::size_t>(at)] : 0;
+}
+
+// Most significant byte first, as the controller stores it.
+std::uint64_t big_endian(std::span<const std::uint8_t> bytes, std::int64_t offset, int count) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < count; ++i) v = v << 8 | byte_at(bytes, offset + i);
+    return v;
+}
+
+// Four BCD digits; -1 when one of them is A-F.
+std::int64_t bcd(std::uint64_t word) {
+    std::int64_t v = 0;
+    for (int shift = 12; shift >= 0; shift -= 4) {
+        const std::uint64_t digit = word >> shift & 0xF;
+        if (digit > 9) return -1;
+        v = v * 10 + static_cast<std::int64_t>(digit);
+    }
+    return v;
+}
+
+// The part after the last ";" of a data-block word line, blanks after it aside.
+ValueType data_block_type(std::string_view name_text) {
+    std::string_view t = name_text;
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    const std::size_t semicolon = t.rfind(';');
+    if (semicolon == std::string_view::npos) return ValueType::Int;
+    for (const ValueTypeRow& row : value_types)
+        if (!row.legacy && t.substr(semicolon + 1) == row.name) return row.type;
+    return ValueType::Int;
+}
+
+}  // namespace
+
+const ValueTypeRow& row_of(ValueType type) {
+    for (const ValueTypeRow& row : value_types)
+        if (row.type == type) return row;
+    return value_types[0];
+}
+
+bool is_floating(const Value& value) { return std::holds_alternative<float>(value); }
+
+bool is_finite(const Value& value) {
+    const float* f = std::get_if<float>(&value);
+    return !f || std::isfinite(*f);
+}
+
+Value decode_value(std::span<const std::uint8_t> bytes, std::int64_t offset, ValueType type) {
+    const std::uint64_t raw = big_endian(bytes, offset, row_of(type).bytes);
+    switch (type) {
+        case ValueType::Int: return std::int64_t{static_cast<std::int16_t>(raw)};
+        case ValueType::Bcd: return bcd(raw);
+        case ValueType::Word:
+        case ValueType::DWord: return raw;
+        case ValueType::DInt: return std::int64_t{static_cast<std::int32_t>(static_cast<std::uint32_t>(raw))};
+        case ValueType::Real: return std::bit_cast<float>(static_cast<std::uint32_t>(raw));
+    }
+    return raw;
+}
+
+ValueType named_type(std::string_view name_text, bool data_block) {
+    if (data_block) return data_block_type(name_text);
+    // ";Int", ";Bcd", ... each followed by a blank or the end; the later row wins.
+    const ValueTypeRow* chosen = &value_types.front();
+    for_each_type_part(name_text, ';', [&](const ValueTypeRow& row, char following) {
+        if (following == ' ' && &row > chosen) chosen = &row;
+    });
+    return chosen->type;
+}
+
+}  // namespace report

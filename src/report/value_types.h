@@ -1,0 +1,70 @@
+// The value types a word can be read as, in one table, and a value typed from
+// the bytes the controller sent.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <variant>
+
+namespace report {
+
+enum class ValueType { Int, Bcd, Word, DInt, DWord, Real };
+
+struct ValueTypeRow {
+    ValueType type;
+    std::string_view name;  // after ";" in a name text or "," in the parameter line; the unit without a unit text
+    int bytes;              // 2: the word alone; 4: the word and the next, most significant first
+    bool legacy;            // read from a word line before the other types existed (not from a data-block line)
+};
+
+// Every value type. The order is the precedence: of several type parts in a
+// name text the one of the later row wins, wherever it stands; so does the
+// later row among several overrides, except that an override followed by a
+// comma wins over every one followed by a blank.
+inline constexpr std::array<ValueTypeRow, 6> value_types{{
+    {ValueType::Int, "Int", 2, true},  // signed 16 bits
+    {ValueType::Bcd, "Bcd", 2, true},  // four BCD digits, -1 for a digit A-F
+    {ValueType::Word, "Word", 2, false},
+    {ValueType::DInt, "DInt", 4, false},
+    {ValueType::DWord, "DWord", 4, false},
+    {ValueType::Real, "Real", 4, false},  // IEEE 754 single precision
+}};
+
+const ValueTypeRow& row_of(ValueType type);
+
+// A value as the controller's bytes give it: a whole number (signed or
+// unsigned) or a floating-point number of the controller's precision.
+using Value = std::variant<std::int64_t, std::uint64_t, float>;
+
+bool is_floating(const Value& value);
+// False for a floating-point value that is NaN or infinite: no channel shows it.
+bool is_finite(const Value& value);
+
+// The value of the type at offset in bytes; a byte the span does not hold
+// reads 0.
+Value decode_value(std::span<const std::uint8_t> bytes, std::int64_t offset, ValueType type);
+
+// The type a word line's name text gives by its type part; Int without one.
+// A data-block word line counts only a type part that ends its name text and
+// is not one of the legacy types (those were never read from it).
+ValueType named_type(std::string_view name_text, bool data_block = false);
+
+// Calls found(row, following) for every type name that follows mark in
+// text: ";Real" in a name text, ",Real" in the parameter line; following is
+// the character after it, a blank at the end of the text. No type name
+// begins another, so one mark is followed by one at most.
+template <typename Found>
+void for_each_type_part(std::string_view text, char mark, Found found) {
+    for (std::size_t at = text.find(mark); at != std::string_view::npos; at = text.find(mark, at + 1)) {
+        const std::string_view rest = text.substr(at + 1);
+        for (const ValueTypeRow& row : value_types) {
+            if (!rest.starts_with(row.name)) continue;
+            found(row, rest.size() > row.name.size() ? rest[row.name.size()] : ' ');
+            break;
+        }
+    }
+}
+
+}  // namespace report

@@ -1,0 +1,40 @@
+// The channels a run shows, known before it connects: for each walked area
+// the channels in address order, each with its place in the area's bytes,
+// its value type, name and unit. The plan sizes the request and, after the
+// read, drives the decoding.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "plc/areas.h"
+#include "report/value_types.h"
+#include "run/parameter_line.h"
+#include "run/profile.h"
+
+namespace run {
+
+struct PlannedChannel {
+    std::int64_t offset = 0;   // of its first byte in the area's bytes
+    std::int64_t address = 0;  // its byte address in the controller
+    report::ValueType type = report::ValueType::Int;
+    std::string name;  // "EW0: Boiler temperature"
+    std::string unit;  // empty: none
+};
+
+struct AreaPlan {
+    plc::Area area = plc::Area::Input;
+    std::vector<PlannedChannel> channels;
+};
+
+struct ChannelPlan {
+    std::vector<AreaPlan> areas;     // in the order they are walked
+    std::int64_t window_bytes = 0;   // what the selection asks for, within the area's limit
+    std::int64_t request_bytes = 0;  // what the read asks for: the window, or more for a wide last value
+    bool capped = false;             // the area's byte limit cut the window
+};
+
+ChannelPlan plan_channels(const Selection& selection, const Profile& profile);
+
+}  // namespace run
