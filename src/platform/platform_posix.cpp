@@ -13,7 +13,7 @@ namespace platform {
 
 void reserve_standard_streams() {
     // Read-only, so that writing the document to a closed standard output
-    // still fails as before.
+    // fails and is reported as a failed write.
     for (int fd = 0; fd <= 2; ++fd) {
         if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
         const int placeholder = open("/dev/null", O_RDONLY);

@@ -1,5 +1,5 @@
 // The trace and document lines of the run's steps with the controller, in the
-// words the trace has always used.
+// trace's fixed words.
 #pragma once
 
 #include <cstdint>

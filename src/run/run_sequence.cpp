@@ -114,7 +114,7 @@ void write_document(const StartUp& startup, Results& results) {
 }
 
 int failure_exit(const StartUp& startup, Results& results, const std::exception& failure) {
-    // The monitor still gets a document it can read, with the failure in it.
+    // The monitor gets a document it can read, with the failure in it.
     report::failure_output(results.document, report::messages::run_failed(failure.what()));
     try {
         write_document(startup, results);
