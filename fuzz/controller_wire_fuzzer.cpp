@@ -17,7 +17,12 @@
 // footer, and in XML it is one well-formed <Prtg> element; it reports either
 // exactly one error and no channel, or the closing text and, of each area it
 // walks, all the words asked or none, and of at least one area all of them;
-// a traced run's trace ends with the end of the connection.
+// a traced run's trace ends with the end of the connection. And no value is
+// shown that the peer did not send as the answer to its request: when the
+// document shows values, every read request (each part of a split read) was
+// answered, in what the peer had sent until then, by a whole message with the
+// request's sequence number, Ack-Data of the read function and data (code
+// 0xFF) in the item of the area walked.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -35,6 +40,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -76,12 +82,20 @@ bool recv_exactly(int fd, std::uint8_t* out, std::size_t size) {
 }
 
 // One frame of the client: TPKT header, then the rest it announces.
-bool recv_frame(int fd) {
+bool recv_frame(int fd, std::string& frame) {
     std::uint8_t buffer[65536];
     if (!recv_exactly(fd, buffer, 4)) return false;
     const std::size_t length = static_cast<std::size_t>(buffer[2]) << 8 | buffer[3];
-    return length >= 4 && recv_exactly(fd, buffer, length - 4);
+    if (length < 4 || !recv_exactly(fd, buffer + 4, length - 4)) return false;
+    frame.assign(reinterpret_cast<const char*>(buffer), length);
+    return true;
 }
+
+// A frame of the client and what the peer sent in answer to it.
+struct Exchange {
+    std::string request;
+    std::string reply;
+};
 
 class WirePeer {
 public:
@@ -104,6 +118,13 @@ public:
         std::lock_guard lock(mutex_);
         replies_ = std::move(replies);
         next_ = 0;
+        exchanges_.clear();
+    }
+
+    // Every frame of the client in order, over all connections, with the reply.
+    std::vector<Exchange> exchanges() {
+        std::lock_guard lock(mutex_);
+        return exchanges_;
     }
 
     // Returns once every connection made so far is served and closed. When the
@@ -160,13 +181,15 @@ private:
     }
 
     void serve(int fd) {
-        while (recv_frame(fd)) {
+        std::string frame;
+        while (recv_frame(fd, frame)) {
             std::string reply;
             bool last;
             {
                 std::lock_guard lock(mutex_);
                 if (next_ < replies_.size()) reply = replies_[next_++];
                 last = next_ >= replies_.size();
+                exchanges_.push_back({frame, reply});
             }
             if (!send_all(fd, reply) || last) break;
         }
@@ -186,6 +209,7 @@ private:
     std::mutex mutex_;
     std::condition_variable idle_;
     std::vector<std::string> replies_;
+    std::vector<Exchange> exchanges_;
     std::size_t next_ = 0;
     bool serving_ = false;
 };
@@ -205,12 +229,13 @@ struct Selection {
     const char* argument;
     int words_per_area;
     int areas;
+    int walked_item;  // the read item whose bytes the channels show; -1: several
 };
 constexpr Selection selections[] = {
-    {"Input,Strt=0,No=3", 3, 1},
-    {"OverView,Group=0", 1, 3},
-    {"DBase=1,Strt=0,No=2", 2, 1},
-    {"Input,Strt=0,No=32", 32, 1},
+    {"Input,Strt=0,No=3", 3, 1, 0},
+    {"OverView,Group=0", 1, 3, -1},
+    {"DBase=1,Strt=0,No=2", 2, 1, 5},
+    {"Input,Strt=0,No=32", 32, 1, 0},
 };
 
 // The first byte of an input: bits 0-1 the selection, bit 2 the trace, bits
@@ -312,6 +337,11 @@ void check_xml(std::string_view doc) {
     FUZZ_CHECK(open.empty() && roots == 1);
 }
 
+bool shows_error(std::string_view doc, const RunChoice& choice) {
+    return choice.flavour == report::Flavour::Xml ? count(doc, "<Error>1</Error>") > 0
+                                                  : count("\n" + std::string(doc), "\n# Error: ") > 0;
+}
+
 void check_document(std::string_view doc, const RunChoice& choice) {
     check_line_ends(doc);
     const bool xml = choice.flavour == report::Flavour::Xml;
@@ -342,6 +372,68 @@ void check_document(std::string_view doc, const RunChoice& choice) {
             channels == (choice.flavour == report::Flavour::Statistic ? std::min<std::size_t>(shown, 10) : shown);
     }
     FUZZ_CHECK(whole_areas);
+}
+
+// ---------------------------------------------------------------------------
+// The answers to the read requests.
+
+unsigned byte_at(std::string_view s, std::size_t i) { return static_cast<unsigned char>(s[i]); }
+
+// The S7 message whose first frame starts the bytes: the payloads of its
+// data frames up to the one marked last; nothing when the bytes hold no whole
+// one. Like Snap7, it takes a frame by its length and TPDU type alone.
+std::optional<std::string> message_at(std::string_view bytes) {
+    std::string message;
+    while (bytes.size() >= 7) {
+        const std::size_t length = byte_at(bytes, 2) << 8 | byte_at(bytes, 3);
+        if (byte_at(bytes, 5) != 0xF0 || length < 7 || length > bytes.size()) break;
+        message.append(bytes.substr(7, length - 7));
+        if ((byte_at(bytes, 6) & 0x80) != 0) return message;
+        bytes.remove_prefix(length);
+    }
+    return std::nullopt;
+}
+
+// Whether a message answers the read request with this sequence number, with
+// data in the walked item (any item when walked is -1).
+bool answers(std::string_view m, std::string_view sequence, int walked) {
+    if (m.size() < 14 || byte_at(m, 0) != 0x32 || byte_at(m, 1) != 3 || m.substr(4, 2) != sequence ||
+        byte_at(m, 10) != 0 || byte_at(m, 11) != 0 || byte_at(m, 12) != 0x04)
+        return false;
+    if (walked < 0) return true;
+    std::size_t at = 14;
+    for (int item = 0; item < static_cast<int>(byte_at(m, 13)); ++item) {
+        if (at + 4 > m.size()) return false;
+        const unsigned code = byte_at(m, at), transport = byte_at(m, at + 1);
+        if (item == walked) return code == 0xFF;
+        std::size_t size = 0;
+        if (code == 0xFF) {
+            const std::size_t length = byte_at(m, at + 2) << 8 | byte_at(m, at + 3);
+            size = transport == 0x09 || transport == 0x07 || transport == 0x03 ? length : length >> 3;
+        }
+        at += 4 + size + size % 2;
+    }
+    return false;
+}
+
+// Each read request of a document that shows values was answered by a
+// message somewhere in the bytes sent in reply to it or to an earlier frame.
+void check_answers(const std::vector<Exchange>& exchanges, const RunChoice& choice) {
+    std::string sent;
+    for (std::size_t i = 0; i < exchanges.size(); ++i) {
+        sent += exchanges[i].reply;
+        const std::string_view request = exchanges[i].request;
+        if (request.size() < 18 || byte_at(request, 7) != 0x32 || byte_at(request, 8) != 1 ||
+            byte_at(request, 17) != 0x04)
+            continue;
+        const std::string_view sequence = request.substr(11, 2);
+        bool answered = false;
+        for (std::size_t at = 0; at < sent.size() && !answered; ++at) {
+            const auto message = message_at(std::string_view(sent).substr(at));
+            answered = message && answers(*message, sequence, choice.selection.walked_item);
+        }
+        FUZZ_CHECK(answered);
+    }
 }
 
 WirePeer* peer;
@@ -375,6 +467,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string document = sensor_run(choice);
     peer->wait_until_idle();
     check_document(document, choice);
+    if (!shows_error(document, choice)) check_answers(peer->exchanges(), choice);
     if (choice.traced) FUZZ_CHECK(read_file(directory + "/Profiler.Trc").ends_with("SPS Ending Connection...\r\n"));
     return 0;
 }

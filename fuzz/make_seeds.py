@@ -167,8 +167,23 @@ def fragments(s7, sizes):  # s7 cut into DT frames of these sizes, the rest in t
     return b"".join(frames) + data_frame(s7[at:])
 
 
+def with_sequence(frame, number):
+    """The frame with this sequence number in its S7 header, as Snap7 counts:
+    each request of a client takes the next, from 0 (the PDU negotiation),
+    written in the machine's byte order (little-endian here)."""
+    if len(frame) < 13 or frame[5] != 0xF0 or frame[7] != 0x32:
+        return frame
+    return frame[:11] + struct.pack("<H", number) + frame[13:]
+
+
 def conversation(run, read, clock=clock_reply, setup=None, logo=False):
-    replies = [connection_confirm, setup_reply() if setup is None else setup] + ([] if logo else [clock]) + [read]
+    """The replies of one connection; read is the reply to the read request,
+    or a list of replies to the parts of a split read. Each read reply gets
+    its request's sequence number: 2 after the clock read, 1 without."""
+    reads = read if isinstance(read, list) else [read]
+    first = 1 if logo else 2
+    reads = [with_sequence(r, first + k) for k, r in enumerate(reads)]
+    replies = [connection_confirm, setup_reply() if setup is None else setup] + ([] if logo else [clock]) + reads
     return run + b"NEXT".join(replies)
 
 
@@ -186,8 +201,8 @@ for name, data in [
         ("good_logo", conversation(choice(INPUTS3, logo=True), data_frame(read3), logo=True)),
         # A PDU of 240 bytes: the 32 words come in two reads, of 48 and 16 bytes.
         ("good_32_words_in_parts",
-         conversation(choice(INPUTS32), data_frame(good_read_s7(words32[:48])) + b"NEXT" +
-                      data_frame(good_read_s7(words32[48:])), setup=setup_reply(240))),
+         conversation(choice(INPUTS32), [data_frame(good_read_s7(words32[:48])),
+                                         data_frame(good_read_s7(words32[48:]))], setup=setup_reply(240))),
         ("retry_after_garbage", choice(INPUTS3) + b"no frame at all\r\nNEXT" + conversation(b"", data_frame(read3))),
         ("clock_refused", conversation(choice(INPUTS3, True), data_frame(read3), clock=data_frame(
             bytes([0x32, 0x07, 0, 0, 0x01, 0, 0, 0x0C, 0, 0x04, 0, 0x01, 0x12, 0x08, 0x12, 0x87, 0x01, 0, 0, 0, 0x81,
@@ -213,5 +228,40 @@ for name, data in [
                                              setup=setup_reply(240))),
         ("extra_512_bytes", conversation(choice(INPUTS3), data_frame(read3) + bytes(range(256)) * 2)),
         ("tpkt_length_65535", conversation(choice(INPUTS3), data_frame(read3, declared=0xFFFF))),
+        # Replies that do not answer the read request, items answered with the
+        # reserved code 0x00, clock replies cut short, hang-ups mid-wait, and
+        # PDUs too small for a read; single and split reads.
+        ("inputs_code_zero", conversation(choice(INPUTS3), data_frame(
+            read_s7([(0x00, 0x00, 0, b"")] + [item1] * 2 + [timer, timer, item1])))),
+        ("split_second_part_code_zero",
+         conversation(choice(INPUTS32, True), [data_frame(good_read_s7(words32[:48])), data_frame(
+             read_s7([(0x00, 0x00, 0, b"")] + [(0xFF, 0x04, 128, words32[48:])] * 2 +
+                     [timer, timer, (0xFF, 0x04, 128, words32[48:])]))], setup=setup_reply(240))),
+        ("split_first_reply_again",
+         choice(INPUTS32) + b"NEXT".join([connection_confirm, setup_reply(170), clock_reply] +
+                                         [with_sequence(data_frame(good_read_s7(words32[:32])), 2)] * 2)),
+        ("read_reply_to_the_clock_sequence",
+         choice(INPUTS3) + b"NEXT".join([connection_confirm, setup_reply(), clock_reply,
+                                         with_sequence(data_frame(read3), 1)])),
+        ("read_reply_early_with_the_clock",
+         choice(INPUTS3) + b"NEXT".join([connection_confirm, setup_reply(), clock_reply + data_frame(read3),
+                                         with_sequence(data_frame(read3), 2)])),
+        ("read_ack_rosctr_2", conversation(choice(INPUTS3), data_frame(read3[:1] + b"\x02" + read3[2:]))),
+        ("read_userdata_rosctr_7", conversation(choice(INPUTS3), data_frame(read3[:1] + b"\x07" + read3[2:]))),
+        ("read_function_5", conversation(choice(INPUTS3), data_frame(read3[:12] + b"\x05" + read3[13:]))),
+        ("read_ack_refusing", conversation(choice(INPUTS3, True), data_frame(
+            bytes([0x32, 0x02, 0, 0, 0, 0, 0, 0, 0, 0, 0x85, 0x00])))),
+        ("clock_cut_short", conversation(choice(INPUTS3, True), data_frame(read3), clock=clock_reply[:7 + 30])),
+        ("clock_cut_short_frame", conversation(choice(INPUTS3, True), data_frame(read3),
+                                               clock=data_frame(clock_reply[7:7 + 22]))),
+        # The peer ends its stream after its last reply: a read reply cut
+        # short, or none, meets the end of stream while the client waits.
+        ("hang_up_inside_read_reply", conversation(choice(INPUTS3), data_frame(read3)[:30])),
+        ("hang_up_before_read_reply", conversation(choice(INPUTS3, logo=True), b"", logo=True)),
+        ("hang_up_inside_second_part",
+         conversation(choice(INPUTS32), [data_frame(good_read_s7(words32[:48])),
+                                         data_frame(good_read_s7(words32[48:]))[:20]], setup=setup_reply(240))),
+        ("negotiation_pdu_40", conversation(choice(INPUTS3), data_frame(read3), setup=setup_reply(40))),
+        ("negotiation_pdu_84", conversation(choice(INPUTS3), data_frame(read3), setup=setup_reply(84))),
 ]:
     write("controller_wire", name, data)
