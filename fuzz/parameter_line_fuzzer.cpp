@@ -1,11 +1,16 @@
 // The parameter line: arbitrary bytes, split at NUL bytes (which no command-line
 // argument can hold) into up to five arguments, joined and interpreted on a
 // fresh run state. Properties: the joined line is trimmed; the word count is at
-// most 32; the selection token is one word and one blank; overview mode
-// implies one word and the overview prefix. The same bytes also go through the
+// most 32; the selection token is one word and one blank; the collected area
+// is the one of the last area keyword the line holds, none in an overview
+// group, which reads one word; the walked areas are those the area token
+// names (the overview's three in order, else one at most); the overview's
+// closing text, the type override and the trace switch follow the line; the
+// data block is 0 without "DBase=". The same bytes also go through the
 // Windows command-line splitter, whose arguments are never empty and never
 // hold a double quote.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,11 +75,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(selection.find(' ') == selection.size() - 1);
     FUZZ_CHECK(selection.size() <= 100);
 
-    const std::string& prefix = run.area_prefix;
-    FUZZ_CHECK(prefix == "* xxx" || prefix == "* EW" || prefix == "* AW" || prefix == "* MW" || prefix == "* DW" ||
-               prefix == "* xB");
-    FUZZ_CHECK(run.overview == (prefix == "* xB"));
-    if (run.overview) FUZZ_CHECK(run.word_count == 1);
+    // The collected area is that of the last keyword in the table the line
+    // holds; an overview group collects none of its own and reads one word.
+    const plc::AreaRow* last_keyword = nullptr;
+    for (const plc::AreaRow& row : plc::areas)
+        if (contains(line, row.keyword)) last_keyword = &row;
+    if (run.collects_group) {
+        FUZZ_CHECK(!run.collected_area && run.word_count == 1 && contains(line, "OverView"));
+    } else {
+        FUZZ_CHECK(run.collected_area == (last_keyword ? std::optional(last_keyword->area) : std::nullopt));
+    }
+    // The walked areas follow the area token alone.
+    FUZZ_CHECK(run.walks_overview == (token == "OverView"));
+    if (run.walks_overview) {
+        FUZZ_CHECK(run.walked == (std::vector{plc::Area::Input, plc::Area::Output, plc::Area::Merker}));
+    } else {
+        FUZZ_CHECK(run.walked.size() <= 1);
+        for (const plc::Area area : run.walked) {
+            const std::string_view walk_word = plc::row_of(area).walk_word;
+            FUZZ_CHECK(area == plc::Area::DataBlock ? token.starts_with(walk_word) : token == walk_word);
+        }
+    }
+    FUZZ_CHECK(run.names_sps_words == contains(line, "OverView"));
+    FUZZ_CHECK(run.type_override == override_type(line));
+    FUZZ_CHECK(run.traced == contains(line, "Profiler.Prf"));
     if (!contains(line, "DBase=")) FUZZ_CHECK(run.data_block == 0);
     return 0;
 }

@@ -1,7 +1,9 @@
 // The profile reader over arbitrary file bytes. The first five input bytes
 // choose the selection that the parameter line would have set; the rest is
 // the file:
-//   byte 0: area prefix (low three bits, modulo 6), overview mode (bit 7)
+//   byte 0: the collected area (low three bits, modulo 6: inputs, outputs,
+//           merkers, data block, none, none), an overview group (bit 7),
+//           which collects no area of its own
 //   byte 1: start address: 0..3 pick INT32_MIN, INT32_MAX, INT32_MIN + 1 and
 //           INT32_MAX - 1; any other value takes byte 2 as a signed number
 //   byte 3: word count: 0x80 and 0x7F pick INT32_MIN and INT32_MAX, any other
@@ -10,8 +12,9 @@
 //   byte 4: data block, a signed number
 // Properties: every setting has at most 99 characters; lines hold no LF, CR
 // or Ctrl-Z; the connection type is 0 to 3; only name-table offsets within
-// 0..2N-1 and below 127 are filled, and only in the tables the area prefix
-// (and overview mode) select. The line splitter is checked on its own too.
+// 0..2N-1 and below 127 are filled, and only in the table of the collected
+// area, or in an overview group those of inputs, outputs and merkers. The
+// line splitter is checked on its own too.
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -28,7 +31,6 @@ namespace {
 using namespace run;
 
 constexpr std::size_t header_size = 5;
-constexpr const char* prefixes[] = {"* EW", "* AW", "* MW", "* DW", "* xB", "* xxx"};
 
 bool clean_line(std::string_view s) {
     return s.find('\n') == std::string_view::npos && s.find('\r') == std::string_view::npos &&
@@ -70,12 +72,9 @@ void check_lines(std::string_view file) {
     FUZZ_CHECK(joined == expected);
 }
 
-bool table_selected(const Selection& run, NameTable table) {
-    const std::string prefix = run.area_prefix.substr(0, 4);
-    const bool by_prefix =
-        (table == NameTable::Input && prefix == "* EW") || (table == NameTable::Output && prefix == "* AW") ||
-        (table == NameTable::Merker && prefix == "* MW") || (table == NameTable::DataBlock && prefix == "* DW");
-    return by_prefix || (run.overview && table != NameTable::DataBlock);
+bool table_selected(const Selection& run, plc::Area area) {
+    if (run.collects_group) return area != plc::Area::DataBlock;
+    return run.collected_area == area;
 }
 
 }  // namespace
@@ -86,8 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_lines(file);
 
     Selection selection;
-    selection.area_prefix = prefixes[(data[0] & 7) % 6];
-    selection.overview = (data[0] & 0x80) != 0;
+    selection.collects_group = (data[0] & 0x80) != 0;
+    if (const int area = (data[0] & 7) % 6; area < static_cast<int>(plc::areas.size()) && !selection.collects_group)
+        selection.collected_area = plc::areas[static_cast<std::size_t>(area)].area;
     selection.start_address = start_address(data[1], data[2]);
     selection.word_count = word_count(data[3]);
     selection.data_block = static_cast<std::int8_t>(data[4]);
@@ -107,12 +107,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(run.controller_type.rfind("S7 - ", 0) != 0);
 
     const std::int64_t window = 2 * static_cast<std::int64_t>(selection.word_count);
-    for (int t = 0; t < 4; ++t) {
+    for (std::size_t t = 0; t < plc::areas.size(); ++t) {
         for (int offset = 0; offset < name_table_size; ++offset) {
-            const std::string& name = run.names[static_cast<std::size_t>(t)][static_cast<std::size_t>(offset)];
+            const std::string& name = run.names[t][static_cast<std::size_t>(offset)];
             if (name.empty()) continue;
             FUZZ_CHECK(offset < window && offset < 127);
-            FUZZ_CHECK(table_selected(selection, static_cast<NameTable>(t)));
+            FUZZ_CHECK(table_selected(selection, plc::areas[t].area));
             FUZZ_CHECK(good_setting(name));
         }
     }

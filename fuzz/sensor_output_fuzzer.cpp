@@ -1,15 +1,24 @@
-// The sensor output in its three flavours: a document header, channel outputs
-// with arbitrary names, units and word values, and one of the endings (closing
-// text and footer, document error and footer, fatal error, or an early error
-// document alone). Names, units and messages hold no CR or LF, as nothing that
+// The output formats over a gathered document: a header, channels with
+// arbitrary names, units and typed values (16-bit words as a run shows them,
+// whole numbers of 64 bits signed or unsigned, finite floats), and one of the
+// endings (closing text and footer, document error and footer, fatal error,
+// an early error document alone, or plain lines, which stand for the whole
+// output). Names, units and messages hold no CR or LF, as nothing that
 // reaches them can (profile lines end there). Properties: every line ends in
-// CR LF; the XML flavour is well-formed as far as tags and the escaping of
-// "&", "<" and ">" go, and gives back every name, unit and message; a ConText
-// key has the name's length with the nine replaced characters; the Statistic
-// flavour writes nothing after the tenth channel; every value is the signed
-// 16-bit reading of the word.
+// CR LF; a document rendered after each channel begins with what it rendered
+// before; the XML format is well-formed as far as tags and the escaping of
+// "&", "<" and ">" go, gives back every name, unit and message, and flags
+// exactly the floating-point values; a ConText key has the name's length with
+// the nine replaced characters; the Statistic format writes nothing after the
+// tenth channel; every value shows as the decimal of a whole number, or as a
+// decimal with one dot and no exponent that reads back as the same float;
+// plain lines are the whole output in every format.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,8 +26,8 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "report/sensor_output.h"
-#include "text/failure.h"
+#include "report/document.h"
+#include "report/output_format.h"
 #include "text/text.h"
 
 namespace {
@@ -33,7 +42,42 @@ std::string line_text(FuzzedDataProvider& input, std::size_t max_length) {
     return s;
 }
 
-std::int32_t signed_word(std::int32_t value) { return value >= 32768 ? value - 65536 : value; }
+// Three bytes from the back: up to 65536 a 16-bit word as a run shows it
+// (signed, from the word read as -1..65535), above it one of the wider
+// values, from eight more bytes.
+Value channel_value(FuzzedDataProvider& input) {
+    const auto choice = input.ConsumeIntegralInRange<std::uint32_t>(0, 0xFFFFFF);
+    if (choice <= 65536) {
+        const std::int32_t word = static_cast<std::int32_t>(choice) - 1;
+        return std::int64_t{word >= 32768 ? word - 65536 : word};
+    }
+    const auto wide = input.ConsumeIntegral<std::uint64_t>();
+    switch (choice % 3) {
+        case 0: return static_cast<std::int64_t>(wide);
+        case 1: return wide;
+        default: {
+            // A run never shows a NaN or an infinity: the exponent loses its top bit.
+            auto bits = static_cast<std::uint32_t>(wide);
+            if (!std::isfinite(std::bit_cast<float>(bits))) bits &= 0xBFFFFFFFu;
+            return std::bit_cast<float>(bits);
+        }
+    }
+}
+
+void check_value_text(std::string_view shown, const Value& value) {
+    if (const auto* i = std::get_if<std::int64_t>(&value)) {
+        FUZZ_CHECK(shown == std::to_string(*i));
+    } else if (const auto* u = std::get_if<std::uint64_t>(&value)) {
+        FUZZ_CHECK(shown == std::to_string(*u));
+    } else {
+        FUZZ_CHECK(std::count(shown.begin(), shown.end(), '.') == 1);
+        FUZZ_CHECK(shown.find_first_not_of("-0123456789.") == std::string_view::npos);
+        float back = 0;
+        const auto result = std::from_chars(shown.data(), shown.data() + shown.size(), back);
+        FUZZ_CHECK(result.ec == std::errc() && result.ptr == shown.data() + shown.size());
+        FUZZ_CHECK(std::bit_cast<std::uint32_t>(back) == std::bit_cast<std::uint32_t>(std::get<float>(value)));
+    }
+}
 
 void check_line_ends(std::string_view document) {
     if (document.empty()) return;
@@ -49,7 +93,7 @@ struct Element {
     std::string text;  // with the entities read back
 };
 
-// A tiny XML reader for the documents of the XML flavour: tags are "<name>" or
+// A tiny XML reader for the documents of the XML format: tags are "<name>" or
 // "</name>" of letters only, they nest and close, and character data holds no
 // "<" or ">" and no "&" but in "&amp;", "&lt;" and "&gt;". Outside the one
 // root element there is only line-end white space. Gives the elements in the
@@ -105,11 +149,6 @@ std::vector<Element> read_xml(std::string_view doc) {
     return closed;
 }
 
-struct Channel {
-    std::string name, unit;
-    std::int32_t value;
-};
-
 // True for text PRTG's parser takes as it is: well-formed UTF-8 of characters
 // XML 1.0 allows. Other text reaches the document converted, so it is only
 // checked to come out as such text.
@@ -140,39 +179,66 @@ void check_shown(const std::string& shown, const std::string& written) {
     if (plain_xml_text(written)) FUZZ_CHECK(shown == written);
 }
 
+const Element* child(const std::vector<Element>& result, std::string_view name) {
+    const Element* found = nullptr;
+    for (const Element& e : result) {
+        if (e.name != name) continue;
+        FUZZ_CHECK(!found);
+        found = &e;
+    }
+    return found;
+}
+
 void check_xml_document(std::string_view doc, const std::vector<Channel>& channels,
                         const std::vector<std::string>& messages) {
-    std::vector<std::string> names, units, values, texts;
-    for (const Element& e : read_xml(doc)) {
-        if (e.name == "Channel") names.push_back(e.text);
-        if (e.name == "CustomUnit") units.push_back(e.text);
-        if (e.name == "Value") values.push_back(e.text);
-        if (e.name == "Text") texts.push_back(e.text);
+    // The elements of each <Result> close before it, in the order they stand.
+    std::vector<std::vector<Element>> results;
+    std::vector<Element> in_result;
+    std::vector<std::string> texts;
+    for (Element& e : read_xml(doc)) {
+        if (e.name == "Result") {
+            results.push_back(std::move(in_result));
+            in_result.clear();
+        } else if (e.name == "Text") {
+            FUZZ_CHECK(in_result.empty());
+            texts.push_back(std::move(e.text));
+        } else if (e.name != "Prtg" && e.name != "Error") {
+            in_result.push_back(std::move(e));
+        }
     }
-    FUZZ_CHECK(names.size() == channels.size() && values.size() == channels.size());
-    std::vector<std::string> expected_units;
+    FUZZ_CHECK(results.size() == channels.size());
     for (std::size_t k = 0; k < channels.size(); ++k) {
-        check_shown(names[k], channels[k].name);
-        FUZZ_CHECK(values[k] == text::decimal_text(signed_word(channels[k].value)));
-        if (!channels[k].unit.empty()) expected_units.push_back(channels[k].unit);
+        const Channel& channel = channels[k];
+        const Element* name = child(results[k], "Channel");
+        const Element* unit = child(results[k], "CustomUnit");
+        const Element* value = child(results[k], "Value");
+        const Element* flag = child(results[k], "Float");
+        FUZZ_CHECK(name && value);
+        check_shown(name->text, channel.name);
+        FUZZ_CHECK(!unit == channel.unit.empty());
+        if (unit) check_shown(unit->text, channel.unit);
+        check_value_text(value->text, channel.value);
+        FUZZ_CHECK(!flag == !is_floating(channel.value));
+        if (flag) FUZZ_CHECK(flag->text == "1");
     }
-    FUZZ_CHECK(units.size() == expected_units.size());
-    for (std::size_t k = 0; k < units.size(); ++k) check_shown(units[k], expected_units[k]);
     FUZZ_CHECK(texts.size() == messages.size());
     for (std::size_t k = 0; k < messages.size(); ++k) check_shown(texts[k], text::trimmed(messages[k]));
 }
 
+// "ConText.<key> <value>, <<name> (<unit>)>".
 void check_context_line(std::string_view written, const Channel& channel) {
     const std::string unit = channel.unit.empty() ? "#" : channel.unit;
-    const std::string tail =
-        " " + text::decimal_text(signed_word(channel.value)) + ", <" + channel.name + " (" + unit + ")>\r\n";
+    const std::string tail = ", <" + channel.name + " (" + unit + ")>\r\n";
     FUZZ_CHECK(written.starts_with("ConText.") && written.ends_with(tail));
-    const std::string_view key = written.substr(8, written.size() - 8 - tail.size());
-    FUZZ_CHECK(written.size() >= 8 + tail.size() && key.size() == channel.name.size());
+    FUZZ_CHECK(written.size() >= 8 + channel.name.size() + 1 + tail.size());
+    const std::string_view key = written.substr(8, channel.name.size());
     for (std::size_t i = 0; i < key.size(); ++i) {
         const bool replaced = key_characters.find(channel.name[i]) != std::string_view::npos;
         FUZZ_CHECK(key[i] == (replaced ? '_' : channel.name[i]));
     }
+    FUZZ_CHECK(written[8 + key.size()] == ' ');
+    const std::size_t value_from = 8 + key.size() + 1;
+    check_value_text(written.substr(value_from, written.size() - tail.size() - value_from), channel.value);
 }
 
 void check_statistic_lines(std::string_view written, const Channel& channel, int calls) {
@@ -181,65 +247,73 @@ void check_statistic_lines(std::string_view written, const Channel& channel, int
         return;
     }
     const std::string unit = channel.unit.empty() ? "#" : channel.unit;
-    FUZZ_CHECK(written == "Message." + channel.name + ": " + channel.name + " (" + unit + ")\r\n" + "Statistic." +
-                              channel.name + ": " + text::decimal_text(signed_word(channel.value)) + "\r\n\r\n");
+    const std::string message = "Message." + channel.name + ": " + channel.name + " (" + unit + ")\r\n";
+    const std::string statistic = "Statistic." + channel.name + ": ";
+    FUZZ_CHECK(written.starts_with(message + statistic) && written.ends_with("\r\n\r\n"));
+    const std::size_t value_from = message.size() + statistic.size();
+    FUZZ_CHECK(written.size() >= value_from + 4);
+    check_value_text(written.substr(value_from, written.size() - 4 - value_from), channel.value);
 }
 
-enum class Ending { ClosingText, DocumentError, FatalError, EarlyError };
+enum class Ending { ClosingText, DocumentError, FatalError, EarlyError, PlainLines };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
-    Document run;
-    run.flavour = static_cast<Flavour>(input.ConsumeIntegralInRange(0, 2));
-    const auto ending = static_cast<Ending>(input.ConsumeIntegralInRange(0, 3));
+    const auto flavour = static_cast<Flavour>(input.ConsumeIntegralInRange(0, 2));
+    const auto ending = static_cast<Ending>(input.ConsumeIntegralInRange(0, 4));
     const std::string message = line_text(input, 150);
+    const OutputFormat& format = output_format(flavour);
 
+    Document run;
     std::vector<Channel> channels;
     std::vector<std::string> messages;
-    try {
-        if (ending == Ending::EarlyError) {
-            early_error_output(run, message);
-            messages.push_back(message);
-            if (run.flavour != Flavour::Xml) FUZZ_CHECK(run.text == message + "\r\n");
-        } else {
-            document_header(run);
-            while (input.remaining_bytes() > 0 && channels.size() < 14) {
-                Channel channel;
-                channel.name = line_text(input, 150);
-                channel.unit = line_text(input, 60);
-                channel.value = input.ConsumeIntegralInRange<std::int32_t>(-1, 65535);
-                const std::size_t before = run.text.size();
-                channel_output(run, channel.name, text::decimal_text(channel.value), channel.unit);
-                channels.push_back(channel);
-                FUZZ_CHECK(run.channel_counter == static_cast<std::int32_t>(channels.size()));
-                const std::string_view written = std::string_view(run.text).substr(before);
-                if (run.flavour == Flavour::ConText) check_context_line(written, channel);
-                if (run.flavour == Flavour::Statistic)
-                    check_statistic_lines(written, channel, static_cast<int>(channels.size()));
-            }
-            switch (ending) {
-                case Ending::ClosingText:
-                    closing_text_line(run, message);
-                    document_footer(run);
-                    break;
-                case Ending::DocumentError:
-                    document_error_output(run, message);
-                    document_footer(run);
-                    break;
-                default: fatal_error_output(run, message); break;
-            }
-            messages.push_back(message);
-            FUZZ_CHECK(run.error == (ending != Ending::ClosingText));
+    if (ending == Ending::EarlyError) {
+        early_error_output(run, message);
+        messages.push_back(message);
+        if (flavour != Flavour::Xml) FUZZ_CHECK(format.render(run) == message + "\r\n");
+    } else {
+        document_header(run);
+        std::string before = format.render(run);
+        while (input.remaining_bytes() > 0 && channels.size() < 14) {
+            Channel channel;
+            channel.name = line_text(input, 150);
+            channel.unit = line_text(input, 60);
+            channel.value = channel_value(input);
+            channel_output(run, channel.name, channel.unit, channel.value);
+            channels.push_back(channel);
+            const std::string after = format.render(run);
+            FUZZ_CHECK(after.starts_with(before));
+            const std::string_view written = std::string_view(after).substr(before.size());
+            if (flavour == Flavour::ConText) check_context_line(written, channel);
+            if (flavour == Flavour::Statistic)
+                check_statistic_lines(written, channel, static_cast<int>(channels.size()));
+            before = after;
         }
-    } catch (const ParseFailure&) {
-        return 0;
-    } catch (const IoFailure&) {
-        return 0;
+        switch (ending) {
+            case Ending::ClosingText:
+                closing_text_line(run, message);
+                document_footer(run);
+                break;
+            case Ending::DocumentError:
+                document_error_output(run, message);
+                document_footer(run);
+                break;
+            case Ending::PlainLines: plain_line(run, message); break;
+            default: fatal_error_output(run, message); break;
+        }
+        if (ending != Ending::PlainLines) messages.push_back(message);
+        FUZZ_CHECK(run.error == (ending == Ending::DocumentError || ending == Ending::FatalError));
+        FUZZ_CHECK(format.render(run).starts_with(before) || ending == Ending::PlainLines);
     }
 
-    check_line_ends(run.text);
-    if (run.flavour == Flavour::Xml) check_xml_document(run.text, channels, messages);
+    const std::string document = format.render(run);
+    check_line_ends(document);
+    if (ending == Ending::PlainLines) {
+        FUZZ_CHECK(document == message + "\r\n");
+        return 0;
+    }
+    if (flavour == Flavour::Xml) check_xml_document(document, channels, messages);
     return 0;
 }

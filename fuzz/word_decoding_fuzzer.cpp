@@ -1,20 +1,27 @@
-// The dump and the word decoding over arbitrary bytes, name texts and
-// parameter lines. Properties: the dump lines each begin "DMP ", carry at most
-// 16 hex pairs in one of the three shapes and give back the bytes; the hex
-// text is the bytes' hex pairs; a decoded word is read as its type says: Int
-// and Word the unsigned reading of its two bytes (0..65535), Bcd their BCD
-// reading (-1..9999), DInt, DWord and Real the four bytes from it (missing
-// ones 0) as signed, unsigned and IEEE single, the value text the decimal of
-// the value or, for a finite Real, a text with one dot and no exponent that
-// reads back as the same float bit for bit, without trailing zeros but ".0",
-// and with at most 9 significant digits unless whole; the type is the
-// override's when the line has one, else that of a type part, and no type
-// later in the table (or, among overrides, none with a comma when the chosen
-// one has none) occurs too; a data-block line takes only a new type part that
-// ends it; the unit is the type's name when the name has no unit part or the
-// type is overridden; the display name and the unit hold no ";". The name
-// text also goes through the hex-word parse (the TSAP texts of a profile
-// reach it unchecked): 0..65535, four hex digits read as such, "$" skipped.
+// The channel plan of one area, the value decoding and the dump over
+// arbitrary bytes, name texts and parameter lines. Properties: the dump lines
+// each begin "DMP ", carry at most 16 hex pairs in one of the three shapes and
+// give back the bytes, and the hex text of a span is the hex pairs of the bytes
+// it holds; the plan walks the window from its first byte, each channel one
+// value width after the one before, none beyond the window, and the request
+// holds the window and the last value whole; a value is decoded as its type
+// says from the bytes at its offset (missing ones 0): Int the signed and Word
+// the unsigned reading of two bytes, Bcd their BCD reading (-1 for a digit
+// A-F), DInt, DWord and Real four bytes as signed, unsigned and IEEE single;
+// its text is the decimal of a whole number or, for a finite Real, a text with
+// one dot and no exponent that reads back as the same float bit for bit,
+// without trailing zeros but ".0", and with at most 9 significant digits unless
+// whole; the type is the override's when the line has one, else that of a
+// type part, and no type later in the table (or, among overrides, none with a
+// comma when the chosen one has none) occurs too; a data-block line takes only
+// a new type part that ends it and shows its name text up to the first ";"
+// with the type's name as unit; on a word line the unit is the type's name
+// when the name text has no unit part or the type is overridden, and the
+// shown name and the unit hold no ";". The name text and the parameter line
+// also go through the TSAP reading of a profile's texts (they reach it
+// unchecked): characters 1-2 and 4-5 as four hex digits, a digit outside
+// 0-9, A-F and a-f read as 0, and 0 for a shorter text or one that begins
+// with "$".
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -23,13 +30,17 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "fuzz_check.h"
-#include "report/word_decoding.h"
-#include "text/failure.h"
+#include "report/byte_dump.h"
+#include "report/value_text.h"
+#include "report/value_types.h"
+#include "run/channel_plan.h"
+#include "run/profile.h"
 
 namespace {
 
@@ -39,6 +50,16 @@ int hex_value(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
+}
+
+std::vector<std::uint8_t> bytes_of_hex(std::string_view hex) {
+    FUZZ_CHECK(hex.size() % 2 == 0);
+    std::vector<std::uint8_t> bytes;
+    for (std::size_t i = 0; i < hex.size(); i += 2) {
+        FUZZ_CHECK(hex_value(hex[i]) >= 0 && hex_value(hex[i + 1]) >= 0);
+        bytes.push_back(static_cast<std::uint8_t>(hex_value(hex[i]) * 16 + hex_value(hex[i + 1])));
+    }
+    return bytes;
 }
 
 // Each line: "DMP ", k pairs "HH " (k at most 16, only the last line below 16),
@@ -75,17 +96,15 @@ void check_dump_lines(const std::string& lines, const std::vector<std::uint8_t>&
     FUZZ_CHECK(read_back == bytes);
 }
 
-// The four hex digits from the word's position, as far as the text goes, read
-// as a decimal number; -1 when they are not all decimal digits or missing.
-std::int32_t bcd_reading(const std::string& hex_text, std::size_t first) {
-    const std::string digits = first < hex_text.size() ? hex_text.substr(first, 4) : std::string();
-    if (digits.empty()) return -1;
-    std::int32_t v = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9') return -1;
-        v = v * 10 + (c - '0');
-    }
-    return v;
+void check_hex_text(const std::vector<std::uint8_t>& bytes, std::int64_t offset) {
+    FUZZ_CHECK(bytes_of_hex(hex_text(bytes, 0, static_cast<std::int64_t>(bytes.size()))) == bytes);
+    // The four bytes a 32-bit value is read from, as far as the span holds them.
+    const std::vector<std::uint8_t> part = bytes_of_hex(hex_text(bytes, offset, 4));
+    const auto first =
+        static_cast<std::size_t>(std::min<std::int64_t>(offset, static_cast<std::int64_t>(bytes.size())));
+    const std::size_t end = std::min(first + 4, bytes.size());
+    FUZZ_CHECK(part == std::vector<std::uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(first),
+                                                 bytes.begin() + static_cast<std::ptrdiff_t>(end)));
 }
 
 bool contains(const std::string& s, char before, std::string_view name, char after) {
@@ -95,45 +114,38 @@ bool contains(const std::string& s, char before, std::string_view name, char aft
 std::size_t rank(ValueType type) { return static_cast<std::size_t>(&row_of(type) - value_types.data()); }
 
 // The chosen type occurs and beats every other that occurs.
-void check_type_choice(const std::string& name, const std::string& line, WordType type) {
+void check_type_choice(const std::string& name, const std::string& line, ValueType type, bool overridden) {
     const std::string name_blank = name + " ";
     const std::string line_blank = line + " ";
-    const std::string_view chosen = row_of(type.type).name;
+    const std::string_view chosen = row_of(type).name;
     bool any_override = false;
     for (const ValueTypeRow& row : value_types)
         any_override =
             any_override || contains(line_blank, ',', row.name, ' ') || contains(line_blank, ',', row.name, ',');
-    FUZZ_CHECK(type.overridden == any_override);
-    if (type.overridden) {
+    FUZZ_CHECK(overridden == any_override);
+    if (overridden) {
         const bool chosen_comma = contains(line_blank, ',', chosen, ',');
         FUZZ_CHECK(chosen_comma || contains(line_blank, ',', chosen, ' '));
         for (const ValueTypeRow& row : value_types) {
-            if (contains(line_blank, ',', row.name, ',')) FUZZ_CHECK(chosen_comma && rank(row.type) <= rank(type.type));
-            if (!chosen_comma && contains(line_blank, ',', row.name, ' '))
-                FUZZ_CHECK(rank(row.type) <= rank(type.type));
+            if (contains(line_blank, ',', row.name, ',')) FUZZ_CHECK(chosen_comma && rank(row.type) <= rank(type));
+            if (!chosen_comma && contains(line_blank, ',', row.name, ' ')) FUZZ_CHECK(rank(row.type) <= rank(type));
         }
         return;
     }
-    if (type.type != ValueType::Int) FUZZ_CHECK(contains(name_blank, ';', chosen, ' '));
+    if (type != ValueType::Int) FUZZ_CHECK(contains(name_blank, ';', chosen, ' '));
     for (const ValueTypeRow& row : value_types)
-        if (rank(row.type) > rank(type.type)) FUZZ_CHECK(!contains(name_blank, ';', row.name, ' '));
+        if (rank(row.type) > rank(type)) FUZZ_CHECK(!contains(name_blank, ';', row.name, ' '));
 }
 
-// A data-block line: the override, else only a new type part that ends it.
-void check_data_block_type(const std::string& name, const std::string& line, WordType type) {
-    const WordType block = word_type(name, line, true);
-    FUZZ_CHECK(block.overridden == type.overridden);
-    if (block.overridden) {
-        FUZZ_CHECK(block.type == type.type);
-        return;
-    }
+// A data-block line without an override: only a new type part that ends it.
+void check_data_block_type(const std::string& name, ValueType type) {
     std::string_view end = name;
     while (!end.empty() && end.back() == ' ') end.remove_suffix(1);
-    FUZZ_CHECK(block.type != ValueType::Bcd);
+    FUZZ_CHECK(!row_of(type).legacy || type == ValueType::Int);
     for (const ValueTypeRow& row : value_types) {
-        if (row.type == ValueType::Int || row.type == ValueType::Bcd) continue;
+        if (row.legacy) continue;
         const bool ends_with_it = end.ends_with(";" + std::string(row.name));
-        FUZZ_CHECK(ends_with_it == (block.type == row.type));
+        FUZZ_CHECK(ends_with_it == (type == row.type));
     }
 }
 
@@ -157,14 +169,92 @@ void check_real_text(float value, const std::string& text) {
     }
 }
 
-void check_hex_word_parse(const std::string& s) {
-    const int value = hex_word_parse(s);
-    FUZZ_CHECK(value >= 0 && value <= 65535);
-    if (s.size() == 4 &&
-        std::all_of(s.begin(), s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
-        FUZZ_CHECK(value == std::stoi(s, nullptr, 16));
-    if (s.size() != 4 && !s.starts_with("$")) FUZZ_CHECK(value == 0);
-    if (s.starts_with("$") && !s.starts_with("$$")) FUZZ_CHECK(value == hex_word_parse(s.substr(1, 4)));
+// The value of the type from the bytes at offset, each byte the span does not
+// hold read as 0; Bcd from the four hex digits of its two bytes.
+void check_value(const std::vector<std::uint8_t>& bytes, std::int64_t offset, ValueType type, const Value& value) {
+    const auto byte_at = [&](std::int64_t i) -> std::uint32_t {
+        return i < static_cast<std::int64_t>(bytes.size()) ? bytes[static_cast<std::size_t>(i)] : 0;
+    };
+    const std::uint32_t reading16 = byte_at(offset) << 8 | byte_at(offset + 1);
+    const std::uint32_t reading32 = reading16 << 16 | byte_at(offset + 2) << 8 | byte_at(offset + 3);
+    const auto whole = [&](std::int64_t expected) {
+        FUZZ_CHECK(std::holds_alternative<std::int64_t>(value) && std::get<std::int64_t>(value) == expected);
+    };
+    switch (type) {
+        case ValueType::Int: whole(static_cast<std::int16_t>(reading16)); break;
+        case ValueType::Bcd: {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(reading16));
+            const std::string digits = hex;
+            const bool decimal = digits.find_first_not_of("0123456789") == std::string::npos;
+            whole(decimal ? std::stoi(digits) : -1);
+            break;
+        }
+        case ValueType::DInt: whole(static_cast<std::int32_t>(reading32)); break;
+        case ValueType::Word:
+        case ValueType::DWord: {
+            const std::uint32_t expected = type == ValueType::Word ? reading16 : reading32;
+            FUZZ_CHECK(std::holds_alternative<std::uint64_t>(value) && std::get<std::uint64_t>(value) == expected);
+            break;
+        }
+        case ValueType::Real:
+            FUZZ_CHECK(std::holds_alternative<float>(value) &&
+                       std::bit_cast<std::uint32_t>(std::get<float>(value)) == reading32);
+            break;
+    }
+    FUZZ_CHECK(is_floating(value) == (type == ValueType::Real));
+    if (!is_floating(value)) {
+        FUZZ_CHECK(is_finite(value));
+        const std::string expected = std::holds_alternative<std::int64_t>(value)
+                                         ? std::to_string(std::get<std::int64_t>(value))
+                                         : std::to_string(std::get<std::uint64_t>(value));
+        FUZZ_CHECK(value_text(value) == expected);
+        return;
+    }
+    const float real = std::get<float>(value);
+    FUZZ_CHECK(is_finite(value) == std::isfinite(real));
+    if (std::isfinite(real)) check_real_text(real, value_text(value));
+}
+
+// The shown name and the unit of a channel planned from the name text.
+void check_name_and_unit(const std::string& name, const run::PlannedChannel& channel, bool data_block,
+                         bool overridden) {
+    const std::string prefix = (data_block ? "DB10.DBW" : "EW") + std::to_string(channel.address) + ": ";
+    FUZZ_CHECK(channel.name.starts_with(prefix));
+    const std::string shown = channel.name.substr(prefix.size());
+    const std::string_view type_name = row_of(channel.type).name;
+    if (data_block) {
+        FUZZ_CHECK(shown == name.substr(0, name.find(';')));
+        FUZZ_CHECK(channel.unit == type_name);
+        return;
+    }
+    FUZZ_CHECK(channel.unit.find(';') == std::string::npos && channel.unit.size() <= 99);
+    FUZZ_CHECK(shown.find(';') == std::string::npos);
+    FUZZ_CHECK(std::string_view(name).substr(0, shown.size()) == shown);
+    if (name.find(';') == std::string::npos) FUZZ_CHECK(shown == name);
+    if (name.find(';') == std::string::npos || overridden) FUZZ_CHECK(channel.unit == type_name);
+}
+
+// The profile's TSAP texts: characters 1-2 and 4-5 as four hex digits.
+std::uint16_t tsap_reading(const std::string& text) {
+    if (text.size() < 5 || text[0] == '$') return 0;
+    std::uint16_t v = 0;
+    for (const std::size_t i : {0, 1, 3, 4}) {
+        const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
+        v = static_cast<std::uint16_t>(v * 16 + std::max(hex_value(c), 0));
+    }
+    return v;
+}
+
+void check_tsaps(const std::string& local, const std::string& remote) {
+    run::Profile profile;
+    profile.rack_text = "0";
+    profile.slot_text = "2";
+    profile.local_tsap_text = local;
+    profile.remote_tsap_text = remote;
+    run::read_numbers(profile);
+    FUZZ_CHECK(profile.local_tsap == tsap_reading(local));
+    FUZZ_CHECK(profile.remote_tsap == tsap_reading(remote));
 }
 
 }  // namespace
@@ -172,67 +262,46 @@ void check_hex_word_parse(const std::string& s) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
     const std::size_t count = input.ConsumeIntegralInRange<std::size_t>(0, 80);
+    const auto words = input.ConsumeIntegralInRange<std::int32_t>(1, run::max_word_count);
     const std::vector<std::uint8_t> bytes = input.ConsumeBytes<std::uint8_t>(count);
     const std::string name = input.ConsumeRandomLengthString(300);
     const std::string parameter_line = input.ConsumeRandomLengthString(300);
-    const auto word = input.ConsumeIntegralInRange<std::int64_t>(0, 45);
+    const auto start = input.ConsumeIntegralInRange<std::int32_t>(0, 200);
+    // A data-block line only where the parameter line selects a data block.
+    const bool data_block = parameter_line.find("DBase=") != std::string::npos;
 
-    check_hex_word_parse(name);
+    check_tsaps(name, parameter_line);
     check_dump_lines(dump_line_text(bytes), bytes);
 
-    TraceLog log;
-    const std::string hex_text = dump(log, bytes);
-    FUZZ_CHECK(hex_text.size() == 2 * bytes.size());
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        FUZZ_CHECK(hex_value(hex_text[2 * i]) * 16 + hex_value(hex_text[2 * i + 1]) == bytes[i]);
+    // One area's window with the name text on each of its word lines.
+    run::Selection selection;
+    selection.walked = {data_block ? plc::Area::DataBlock : plc::Area::Input};
+    selection.data_block = 10;
+    selection.start_address = start;
+    selection.word_count = words;
+    selection.type_override = run::override_type(parameter_line);
+    run::Profile profile;
+    for (std::string& name_text : profile.names[static_cast<std::size_t>(selection.walked.front())]) name_text = name;
+    const run::ChannelPlan plan = run::plan_channels(selection, profile);
 
-    // Word k: bytes 2k (high) and 2k + 1 (low); hex position 4k + 1.
-    const std::int64_t hex_position = 1 + 4 * word;
-    const auto index = static_cast<std::size_t>(2 * word);
-    const auto byte_at = [&](std::size_t i) -> std::uint32_t { return i < bytes.size() ? bytes[i] : 0; };
-    const std::int32_t unsigned_reading = static_cast<std::int32_t>(byte_at(index) * 256 + byte_at(index + 1));
-    const std::uint32_t reading32 =
-        byte_at(index) << 24 | byte_at(index + 1) << 16 | byte_at(index + 2) << 8 | byte_at(index + 3);
-    const std::int32_t bcd = bcd_reading(hex_text, static_cast<std::size_t>(hex_position - 1));
+    FUZZ_CHECK(plan.areas.size() == 1 && !plan.capped && plan.window_bytes == 2 * words);
+    const std::vector<run::PlannedChannel>& channels = plan.areas.front().channels;
+    const bool overridden = selection.type_override.has_value();
+    const ValueType type = overridden ? *selection.type_override : named_type(name, data_block);
+    check_type_choice(name, parameter_line, type, overridden);
+    if (data_block && !overridden) check_data_block_type(name, type);
 
-    DecodedWord decoded;
-    try {
-        decoded = decode_word(name, parameter_line, hex_position, hex_text);
-    } catch (const ParseFailure&) {
-        return 0;
+    const std::int64_t width = row_of(type).bytes;
+    FUZZ_CHECK(static_cast<std::int64_t>(channels.size()) == (plan.window_bytes + width - 1) / width);
+    for (std::size_t k = 0; k < channels.size(); ++k) {
+        const run::PlannedChannel& channel = channels[k];
+        FUZZ_CHECK(channel.type == type);
+        FUZZ_CHECK(channel.offset == static_cast<std::int64_t>(k) * width && channel.offset < plan.window_bytes);
+        FUZZ_CHECK(channel.address == start + channel.offset);
+        check_name_and_unit(name, channel, data_block, overridden);
+        check_value(bytes, channel.offset, type, decode_value(bytes, channel.offset, type));
     }
-
-    const WordType type = word_type(name, parameter_line);
-    FUZZ_CHECK(decoded.type == type.type);
-    check_type_choice(name, parameter_line, type);
-    check_data_block_type(name, parameter_line, type);
-
-    switch (type.type) {
-        case ValueType::Int:
-        case ValueType::Word: FUZZ_CHECK(decoded.value == unsigned_reading); break;
-        case ValueType::Bcd: FUZZ_CHECK(decoded.value == bcd); break;
-        case ValueType::DInt: FUZZ_CHECK(decoded.value == static_cast<std::int32_t>(reading32)); break;
-        case ValueType::DWord:
-        case ValueType::Real: FUZZ_CHECK(decoded.value == reading32); break;
-    }
-    if (row_of(type.type).bytes == 2) FUZZ_CHECK(decoded.value >= -1 && decoded.value <= 65535);
-    if (type.type == ValueType::Real) {
-        const float real = std::bit_cast<float>(reading32);
-        FUZZ_CHECK(decoded.finite == std::isfinite(real));
-        if (decoded.finite) {
-            check_real_text(real, decoded.value_text);
-        } else {
-            FUZZ_CHECK(decoded.value_text.empty());
-        }
-    } else {
-        FUZZ_CHECK(decoded.finite);
-        FUZZ_CHECK(decoded.value_text == std::to_string(decoded.value));
-    }
-
-    FUZZ_CHECK(decoded.unit.find(';') == std::string::npos && decoded.unit.size() <= 99);
-    FUZZ_CHECK(decoded.display_name.find(';') == std::string::npos);
-    FUZZ_CHECK(std::string_view(name).substr(0, decoded.display_name.size()) == decoded.display_name);
-    if (name.find(';') == std::string::npos) FUZZ_CHECK(decoded.display_name == name);
-    if (name.find(';') == std::string::npos || type.overridden) FUZZ_CHECK(decoded.unit == row_of(type.type).name);
+    FUZZ_CHECK(plan.request_bytes == std::max(plan.window_bytes, channels.back().offset + width));
+    check_hex_text(bytes, channels.back().offset);
     return 0;
 }

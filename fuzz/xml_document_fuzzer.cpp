@@ -1,7 +1,9 @@
 // Whatever bytes a profile holds, the XML program's document stays one
-// well-formed <Prtg> document for PRTG's parser: names, units, the
-// description and the failure texts built from the profile all pass through
-// the XML writer and are read back with expat.
+// well-formed <Prtg> document for PRTG's parser: the names and units of the
+// channels the run's plan gives (with values decoded from bytes, floats among
+// them), the description and the failure texts built from the profile (also
+// the one of a rack or slot that does not parse) all pass through the XML
+// format and are read back with expat.
 //
 // Input: one byte that chooses the selection, then the profile's bytes.
 #include <expat.h>
@@ -9,13 +11,16 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "report/area_report.h"
+#include "report/document.h"
 #include "report/messages.h"
-#include "report/sensor_output.h"
+#include "report/output_format.h"
+#include "report/value_types.h"
+#include "run/channel_plan.h"
 #include "run/parameter_line.h"
 #include "run/profile.h"
 #include "text/failure.h"
@@ -24,8 +29,10 @@ namespace {
 
 constexpr const char* selections[] = {
     "Plc1.txt Input,Strt=0,No=32",    "Plc1.txt Output,Strt=0,No=8", "Plc1.txt Merker,Strt=0,No=4",
-    "Plc1.txt DBase=10,Strt=0,No=32", "Plc1.txt OverView,Group=0",
+    "Plc1.txt DBase=10,Strt=0,No=32", "Plc1.txt OverView,Group=0",   "Plc1.txt Input,Strt=0,No=32,Real",
 };
+
+std::string xml(const report::Document& doc) { return report::output_format(report::Flavour::Xml).render(doc); }
 
 bool well_formed_prtg(const std::string& document) {
     std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(XML_ParserCreate("UTF-8"), &XML_ParserFree);
@@ -33,33 +40,29 @@ bool well_formed_prtg(const std::string& document) {
            document.find("<Prtg>") != std::string::npos;
 }
 
-// A whole connected run's document over the profile's names, with a document
-// error made of the profile's own texts.
+// A whole connected run's document over the profile's names: the channels of
+// its plan decoded from bytes that vary, then a document error made of the
+// profile's own texts and the closing text.
 std::string good_run(const run::Selection& selection, const run::Profile& profile) {
-    static std::array<std::uint8_t, 64> bytes = [] {
-        std::array<std::uint8_t, 64> b{};
+    static const std::array<std::uint8_t, 80> bytes = [] {
+        std::array<std::uint8_t, 80> b{};
         for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<std::uint8_t>(i * 37);
         return b;
     }();
+    const run::ChannelPlan plan = run::plan_channels(selection, profile);
     report::Document doc;
-    report::TraceLog log;
     report::document_header(doc);
-    const auto show = [&](bool walks, report::Area area, run::NameTable table) {
-        if (!walks) return;
-        const std::int64_t first = selection.start_address;
-        const std::int64_t last = selection.overview_walk ? first : first + 2 * selection.word_count - 1;
-        const report::AreaWords words{area, selection.data_block,    profile.names_of(table), first,
-                                      last, selection.parameter_line};
-        report::show_area(doc, log, words, 0, std::span<const std::uint8_t>(bytes.data(), 2 * selection.word_count));
-    };
-    show(selection.walks_inputs, report::Area::Input, run::NameTable::Input);
-    show(selection.walks_outputs, report::Area::Output, run::NameTable::Output);
-    show(selection.walks_merkers, report::Area::Merker, run::NameTable::Merker);
-    show(selection.walks_data_block, report::Area::DataBlock, run::NameTable::DataBlock);
+    for (const run::AreaPlan& area : plan.areas) {
+        const std::span<const std::uint8_t> read(bytes.data(), static_cast<std::size_t>(plan.request_bytes));
+        for (const run::PlannedChannel& channel : area.channels) {
+            const report::Value value = report::decode_value(read, channel.offset, channel.type);
+            if (report::is_finite(value)) report::channel_output(doc, channel.name, channel.unit, value);
+        }
+    }
     report::document_error_output(doc, "Unit Connection: SPS " + profile.controller_address);
     report::closing_text_line(doc, "(SPS) " + profile.description + ": Word-Values for " + selection.area_token);
     report::document_footer(doc);
-    return doc.text;
+    return xml(doc);
 }
 
 }  // namespace
@@ -76,12 +79,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const ParseFailure& failure) {
         report::Document doc;
         report::failure_output(doc, report::messages::run_failed(failure.what()));
-        FUZZ_CHECK(well_formed_prtg(doc.text));
+        FUZZ_CHECK(well_formed_prtg(xml(doc)));
         return 0;
     }
     report::Document missing;
     report::early_error_output(missing, report::messages::profile_missing(profile.profile_label));
-    FUZZ_CHECK(well_formed_prtg(missing.text));
+    FUZZ_CHECK(well_formed_prtg(xml(missing)));
+    // A rack or slot that does not parse ends the run with its profile line.
+    try {
+        run::read_numbers(profile);
+    } catch (const ParseFailure& failure) {
+        report::Document doc;
+        report::failure_output(doc, report::messages::run_failed(failure.what()));
+        FUZZ_CHECK(well_formed_prtg(xml(doc)));
+    }
     FUZZ_CHECK(well_formed_prtg(good_run(selection, profile)));
     return 0;
 }
