@@ -108,18 +108,28 @@ int listen_on(const std::string& address, int backlog, std::string& error) {
 // protocol id 0x32, message type, 2 reserved bytes, the sequence number.
 constexpr std::size_t s7_at = 7, sequence_at = s7_at + 4;
 
-bool carries_s7_header(const std::string& frame) {
-    return frame.size() >= sequence_at + 2 && frame[5] == '\xF0' && frame[s7_at] == '\x32';
-}
-
 // The sequence number of a client's frame; empty when it has none.
 std::string s7_sequence(const std::string& frame) {
-    return carries_s7_header(frame) ? frame.substr(sequence_at, 2) : std::string();
+    const bool s7 = frame.size() >= sequence_at + 2 && frame[5] == '\xF0' && frame[s7_at] == '\x32';
+    return s7 ? frame.substr(sequence_at, 2) : std::string();
 }
 
-// Puts the sequence number into the S7 header of the first frame of a reply.
+// Puts the sequence number into the S7 header of the reply's first message,
+// wherever its fragments put the header's bytes.
 void set_s7_sequence(std::string& reply, const std::string& sequence) {
-    if (sequence.size() == 2 && carries_s7_header(reply)) reply.replace(sequence_at, 2, sequence);
+    if (sequence.size() != 2) return;
+    std::size_t header = 0;  // bytes of the S7 header passed so far
+    for (std::size_t at = 0; at + s7_at <= reply.size() && header < 6;) {
+        const std::size_t length =
+            (static_cast<unsigned char>(reply[at + 2]) << 8) | static_cast<unsigned char>(reply[at + 3]);
+        if (reply[at + 5] != '\xF0' || length < s7_at) return;  // no data frame
+        const std::size_t end = std::min(at + length, reply.size());
+        for (std::size_t i = at + s7_at; i < end && header < 6; ++i, ++header) {
+            if (header == 0 && reply[i] != '\x32') return;
+            if (header >= 4) reply[i] = sequence[header - 4];
+        }
+        at = end;
+    }
 }
 
 }  // namespace
