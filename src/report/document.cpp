@@ -5,8 +5,10 @@ namespace report {
 void document_header(Document& doc) { doc.opened = true; }
 
 void channel_output(Document& doc, std::string name, std::string unit, Value value) {
-    doc.entries.emplace_back(Channel{std::move(name), std::move(unit), value});
+    doc.entries.emplace_back(Channel{std::move(name), std::move(unit), value, {}, false});
 }
+
+void channel_output(Document& doc, Channel channel) { doc.entries.emplace_back(std::move(channel)); }
 
 void early_error_output(Document& doc, std::string_view message) {
     doc.ended = true;

@@ -13,10 +13,20 @@
 
 namespace report {
 
+// Limits on the value a channel shows, each a strict comparison; a monitor
+// that judges states (the monitoring plugin) reads them, PRTG takes them as
+// the channel's limits.
+struct Limits {
+    std::optional<double> warn_above, warn_below, error_above, error_below;
+    bool any() const { return warn_above || warn_below || error_above || error_below; }
+};
+
 struct Channel {
     std::string name;  // "EW0: Boiler temperature"
     std::string unit;  // empty: none given
     Value value;
+    Limits limits;
+    bool bit = false;  // shows 0 or 1
 };
 
 struct DocumentError {
@@ -43,6 +53,7 @@ struct Document {
 
 void document_header(Document& doc);
 void channel_output(Document& doc, std::string name, std::string unit, Value value);
+void channel_output(Document& doc, Channel channel);
 void early_error_output(Document& doc, std::string_view message);
 void document_error_output(Document& doc, std::string_view message);
 // The error that ends a connected run: the document ends with it, without

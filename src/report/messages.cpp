@@ -39,4 +39,14 @@ std::string slot_outside(std::int32_t slot, std::int32_t max_slot) {
     return "SPS Slot " + text::decimal_text(slot) + " outside 0 to " + text::decimal_text(max_slot);
 }
 
+std::string unknown_option(std::string_view option, std::string_view program) {
+    return "Unknown option '" + std::string(option) + "'; usage: " + std::string(program) +
+           " [-t SECONDS] PROFILE SELECTION [Profiler.Prf] [,TYPE]";
+}
+
+std::string timeout_outside(std::string_view seconds, int min_seconds, int max_seconds) {
+    return "-t takes whole seconds from " + text::decimal_text(min_seconds) + " to " + text::decimal_text(max_seconds) +
+           ", not '" + std::string(seconds) + "'";
+}
+
 }  // namespace report::messages

@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 #include "report/context_lines.h"
+#include "report/monitoring_plugin.h"
 #include "report/prtg_xml.h"
 #include "report/statistic_lines.h"
 #include "text/failure.h"
@@ -12,10 +13,12 @@ const OutputFormat& output_format(Flavour flavour) {
     static const PrtgXml xml;
     static const StatisticLines statistic;
     static const ContextLines context;
+    static const MonitoringPlugin plugin;
     switch (flavour) {
         case Flavour::Xml: return xml;
         case Flavour::Statistic: return statistic;
         case Flavour::ConText: return context;
+        case Flavour::Plugin: return plugin;
     }
     return xml;
 }
@@ -36,7 +39,10 @@ void append_line(std::string& out, std::string_view line) {
 std::string OutputFormat::render(const Document& doc) const {
     if (doc.plain_lines.empty()) return document_text(doc);
     std::string out;
-    for (const std::string& line : doc.plain_lines) append_line(out, line);
+    for (const std::string& line : doc.plain_lines) {
+        out += line;
+        out += line_end();
+    }
     return out;
 }
 

@@ -8,7 +8,7 @@
 
 namespace report {
 
-enum class Flavour { Xml, Statistic, ConText };
+enum class Flavour { Xml, Statistic, ConText, Plugin };
 
 class OutputFormat {
 public:
@@ -16,6 +16,10 @@ public:
     // The whole document as standard output takes it; plain lines (help,
     // version) alone when it has them.
     std::string render(const Document& doc) const;
+    // The process's exit code, from the code of the run's end (0 for an
+    // orderly end, 1 for the failure exit).
+    virtual int exit_code(const Document&, int orderly_code) const { return orderly_code; }
+    virtual std::string_view line_end() const { return "\r\n"; }
 
 private:
     virtual std::string document_text(const Document& doc) const = 0;

@@ -6,32 +6,63 @@
 
 namespace report {
 
+namespace {
+
+void lines(Document& doc, std::initializer_list<std::string> texts) {
+    for (const std::string& text : texts) plain_line(doc, text);
+}
+
+// What every program reads from its parameters.
+void selection_lines(Document& doc) {
+    lines(doc, {
+                   "Reads up to 32 words of one memory area of a Siemens S7 controller or LOGO!",
+                   "module named in PROFILE and prints one channel per word.",
+                   "",
+                   "SELECTION: an area word followed directly by its options:",
+                   "  Input, Output, Merker or DBase=n (data block n)  with ,Strt=ADDRESS,No=COUNT",
+                   "  OverView,Group=ADDRESS  one word each of inputs, outputs and merkers",
+                   "  ,Int ,Bcd ,Word ,DInt ,DWord ,Real   read every word as that type (16-bit",
+                   "                          signed, BCD, 16-bit unsigned, 32-bit signed or",
+                   "                          unsigned, 32-bit float), whatever the profile says",
+                   "Profiler.Prf anywhere writes the trace log Profiler.Trc in the working directory.",
+                   "",
+               });
+}
+
+}  // namespace
+
 void usage(Document& doc, std::string_view program) {
     const std::string p(program);
-    for (const std::string& text : std::initializer_list<std::string>{
-             "usage: " + p + " PROFILE SELECTION [Profiler.Prf] [,TYPE] [# comment]",
-             "       " + p + " --help | --version",
-             "",
-             "Reads up to 32 words of one memory area of a Siemens S7 controller or LOGO!",
-             "module named in PROFILE and prints one channel per word.",
-             "",
-             "SELECTION: an area word followed directly by its options:",
-             "  Input, Output, Merker or DBase=n (data block n)  with ,Strt=ADDRESS,No=COUNT",
-             "  OverView,Group=ADDRESS  one word each of inputs, outputs and merkers",
-             "  ,Int ,Bcd ,Word ,DInt ,DWord ,Real   read every word as that type (16-bit",
-             "                          signed, BCD, 16-bit unsigned, 32-bit signed or",
-             "                          unsigned, 32-bit float), whatever the profile says",
-             "Profiler.Prf anywhere writes the trace log Profiler.Trc in the working directory.",
-             "",
-             "Programs: brimtoquel (PRTG XML), brimtoquel-statistic (Message./Statistic.",
-             "lines), brimtoquel-context (ConText. lines).",
-             "PROFILE is looked for in the working directory unless it is an absolute path.",
-             "",
-             "Exit codes: 0 when the run ends in order, also with an error in its output;",
-             "1 when a value does not parse or a file cannot be read or written (the",
-             "report then also goes to standard error).",
-         })
-        plain_line(doc, text);
+    lines(doc, {"usage: " + p + " PROFILE SELECTION [Profiler.Prf] [,TYPE] [# comment]",
+                "       " + p + " --help | --version", ""});
+    selection_lines(doc);
+    lines(doc, {
+                   "Programs: brimtoquel (PRTG XML), brimtoquel-statistic (Message./Statistic.",
+                   "lines), brimtoquel-context (ConText. lines), check_brimtoquel (monitoring",
+                   "plugin).",
+                   "PROFILE is looked for in the working directory unless it is an absolute path.",
+                   "",
+                   "Exit codes: 0 when the run ends in order, also with an error in its output;",
+                   "1 when a value does not parse or a file cannot be read or written (the",
+                   "report then also goes to standard error).",
+               });
+}
+
+void plugin_usage(Document& doc, std::string_view program) {
+    const std::string p(program);
+    lines(doc, {"usage: " + p + " [-t SECONDS] PROFILE SELECTION [Profiler.Prf] [,TYPE]",
+                "       " + p + " -h | --help | -V | --version", ""});
+    selection_lines(doc);
+    lines(doc, {
+                   "  -t, --timeout SECONDS  end the run within SECONDS (1 to 30; default 30)",
+                   "",
+                   "Prints 'S7 OK', 'S7 WARNING', 'S7 CRITICAL' or 'S7 UNKNOWN' with the values",
+                   "as performance data; the warn and error limits come from the profile.",
+                   "PROFILE is looked for in the working directory unless it is an absolute path.",
+                   "",
+                   "Exit codes: 0 OK, 1 WARNING, 2 CRITICAL, 3 UNKNOWN (the controller could not",
+                   "be read, or help and version).",
+               });
 }
 
 void version(Document& doc, std::string_view program, std::string_view number, std::string_view date) {

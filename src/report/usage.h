@@ -8,6 +8,7 @@
 namespace report {
 
 void usage(Document& doc, std::string_view program);
+void plugin_usage(Document& doc, std::string_view program);
 void version(Document& doc, std::string_view program, std::string_view number, std::string_view date);
 
 // One line on standard error: "program: text".

@@ -21,4 +21,11 @@ std::string real_text(float value) {
     return text;
 }
 
+std::string number_text(double value) {
+    // The longest: a sign, 309 digits, a dot and 17 more, or "-0." and 340.
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    return std::string(buffer, result.ptr);
+}
+
 }  // namespace report

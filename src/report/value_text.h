@@ -15,4 +15,8 @@ std::string value_text(const Value& value);
 // exponent: 21.5 gives "21.5", 21 gives "21.0". Not for NaN or infinities.
 std::string real_text(float value);
 
+// The shortest decimal that reads back as the same double, with a dot only
+// when it has a fraction, never with an exponent: 80 gives "80", 0.5 "0.5".
+std::string number_text(double value);
+
 }  // namespace report

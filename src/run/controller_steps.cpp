@@ -42,7 +42,7 @@ std::int64_t ms_until_wait_deadline(const StartUp& startup) {
 }
 
 std::string failure_text(const StartUp& startup, int result) {
-    if (past_wait_deadline(startup)) return messages::run_time_limit_reached(run_time_limit.count());
+    if (past_wait_deadline(startup)) return messages::run_time_limit_reached(startup.time_limit.count());
     if (result < 0) return std::string(messages::library_error);
     const auto snap7_text = plc::error_text(result);
     return snap7_text ? messages::snap7_error(*snap7_text) : std::string(messages::no_error_text);

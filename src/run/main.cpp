@@ -1,4 +1,5 @@
-// Entry point of the sensor programs; the output flavour is fixed per program.
+// Entry point of the sensor programs and the monitoring plugin; the output
+// format is fixed per program.
 #include "platform/platform.h"
 #include "run/run_sequence.h"
 #include "text/failure.h"
@@ -12,19 +13,20 @@
 
 int main(int argc, char** argv) {
     run::StartUp startup;
-    startup.deadline = std::chrono::steady_clock::now() + run::run_time_limit;
+    startup.deadline = std::chrono::steady_clock::now() + startup.time_limit;
     platform::reserve_standard_streams();
     startup.program = BRIMTOQUEL_PROGRAM;
     startup.flavour = report::Flavour::BRIMTOQUEL_FLAVOUR;
     startup.base_directory = platform::working_directory();
     run::Results results;
+    int code = 0;
     try {
-        const int code = run::run_sensor(startup, results, platform::arguments(argc, argv));
+        code = run::run_sensor(startup, results, platform::arguments(argc, argv));
         run::write_document(startup, results);
-        return code;
     } catch (const ParseFailure& failure) {
-        return run::failure_exit(startup, results, failure);
+        code = run::failure_exit(startup, results, failure);
     } catch (const IoFailure& failure) {
-        return run::failure_exit(startup, results, failure);
+        code = run::failure_exit(startup, results, failure);
     }
+    return report::output_format(startup.flavour).exit_code(results.document, code);
 }

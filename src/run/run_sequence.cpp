@@ -8,6 +8,7 @@
 #include "run/channel_plan.h"
 #include "run/controller_steps.h"
 #include "run/parameter_line.h"
+#include "run/plugin_options.h"
 #include "run/profile.h"
 #include "run/version.h"
 #include "text/failure.h"
@@ -37,8 +38,11 @@ std::string closing_text(const Selection& selection, const Profile& profile) {
 
 }  // namespace
 
-int run_sensor(const StartUp& startup, Results& results, const std::vector<std::string>& arguments) {
+int run_sensor(const StartUp& given_startup, Results& results, const std::vector<std::string>& given_arguments) {
     report::Document& doc = results.document;
+    StartUp startup = given_startup;
+    std::vector<std::string> arguments = given_arguments;
+    if (startup.flavour == report::Flavour::Plugin && !take_plugin_options(startup, arguments, doc)) return 0;
     const std::string separator(1, platform::directory_separator);
     if (arguments.size() == 1 && is_any_of(arguments[0], {"--help", "-h", "/?"})) {
         report::usage(doc, startup.program);

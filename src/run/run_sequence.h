@@ -21,6 +21,7 @@ struct StartUp {
     report::Flavour flavour = report::Flavour::Xml;
     std::string base_directory;
     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+    std::chrono::seconds time_limit = run_time_limit;  // what the deadline is, counted from the start
     unsigned retry_pause_ms = 2000;
 };
 

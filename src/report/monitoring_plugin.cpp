@@ -1,0 +1,75 @@
+#include "report/monitoring_plugin.h"
+
+#include "report/channel_state.h"
+#include "report/perfdata.h"
+#include "report/value_text.h"
+#include "text/text.h"
+
+namespace report {
+
+namespace {
+
+const char* state_name(State state) {
+    switch (state) {
+        case State::Ok: return "OK";
+        case State::Warning: return "WARNING";
+        case State::Critical: return "CRITICAL";
+        case State::Unknown: break;
+    }
+    return "UNKNOWN";
+}
+
+// The error that kept the run from reading, if there is one.
+const std::string* first_error(const Document& doc) {
+    if (doc.early_error) return &*doc.early_error;
+    for (const Entry& entry : doc.entries)
+        if (const auto* error = std::get_if<DocumentError>(&entry)) return &error->message;
+    return nullptr;
+}
+
+std::string closing_text(const Document& doc) {
+    for (const Entry& entry : doc.entries)
+        if (const auto* closing = std::get_if<ClosingText>(&entry)) return text::trimmed(closing->text);
+    return "";
+}
+
+State document_state(const Document& doc) {
+    if (first_error(doc) || !doc.footer) return State::Unknown;
+    State state = State::Ok;
+    for (const Entry& entry : doc.entries)
+        if (const auto* channel = std::get_if<Channel>(&entry)) state = worse(state, channel_state(*channel).state);
+    return state;
+}
+
+}  // namespace
+
+int MonitoringPlugin::exit_code(const Document& doc, int orderly_code) const {
+    if (!doc.plain_lines.empty() || orderly_code != 0) return static_cast<int>(State::Unknown);
+    return static_cast<int>(document_state(doc));
+}
+
+std::string MonitoringPlugin::document_text(const Document& doc) const {
+    const State state = document_state(doc);
+    const std::string* error = first_error(doc);
+    std::string status =
+        std::string("S7 ") + state_name(state) + " - " + (error ? text::trimmed(*error) : closing_text(doc));
+    std::string perf;
+    std::string beyond;
+    for (const Entry& entry : doc.entries) {
+        const auto* channel = std::get_if<Channel>(&entry);
+        if (!channel) continue;
+        if (!perf.empty()) perf += ' ';
+        perf += perfdata(*channel);
+        const ChannelState cs = channel_state(*channel);
+        if (cs.state == State::Ok) continue;
+        beyond += channel->name + " = " + value_text(channel->value) +
+                  (channel->unit.empty() ? "" : " " + channel->unit) + " (" + cs.reason + ")\n";
+    }
+    // A "|" in a message would split it from the performance data.
+    for (char& c : status)
+        if (c == '|') c = '/';
+    if (!perf.empty()) status += " | " + perf;
+    return status + "\n" + beyond;
+}
+
+}  // namespace report
