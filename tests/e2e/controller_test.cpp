@@ -1,5 +1,5 @@
 // Whole sensor runs against Snap7's own server on a loopback address of each
-// test's own (127.0.0.10 and on; 127.0.0.141 behind 127.0.0.18).
+// test's own.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -16,29 +16,13 @@
 #include <thread>
 
 #include "e2e/programs.h"
-#include "sim/plc_simulator.h"
+#include "support/loopback_addresses.h"
+#include "support/served_simulator.h"
 #include "support/trace_capture.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
-
-sim::Memory memory_of(std::initializer_list<const char*> assignments) {
-    sim::Memory memory;
-    for (const char* assignment : assignments) {
-        const std::string error = sim::apply_assignment(memory, assignment);
-        if (!error.empty()) ADD_FAILURE() << error;
-    }
-    return memory;
-}
-
-struct Served {
-    Served(const std::string& address, sim::Memory memory) : simulator(std::move(memory)) {
-        const sim::StartResult started = simulator.start(address);
-        if (!started.ok()) ADD_FAILURE() << "cannot serve " << address << ": " << started.text;
-    }
-    sim::PlcSimulator simulator;
-};
 
 // A controller that is not up at the first attempt but is at the retry,
 // whenever each comes: on the controller's address it hangs up on the first
@@ -138,9 +122,10 @@ bool has(const Lines& lines, const std::string& line) {
 }
 
 TEST(Controller, WorkedExampleInEveryFlavour) {
-    Served served("127.0.0.10", memory_of({example_bytes}));
+    const std::string address = loopback::address(loopback::controller, 0);
+    ServedSimulator served(address, memory_of({example_bytes}));
     TempDir dir;
-    dir.write("Plc1.txt", controller_profile("127.0.0.10", example_words));
+    dir.write("Plc1.txt", controller_profile(address, example_words));
     const std::string expected[] = {
         "\r\n<Prtg>\r\n"
         "\r\n<Result><Channel>EW4: Pressure</Channel>\r\n<Unit>Custom</Unit>\r\n<CustomUnit>bar</CustomUnit>\r\n"
@@ -168,9 +153,10 @@ TEST(Controller, WorkedExampleInEveryFlavour) {
 }
 
 TEST(Controller, TracedRunLogsEveryStep) {
-    Served served("127.0.0.11", memory_of({example_bytes}));
+    const std::string address = loopback::address(loopback::controller, 1);
+    ServedSimulator served(address, memory_of({example_bytes}));
     TempDir dir;
-    dir.write("Plc1.txt", controller_profile("127.0.0.11", "SPS-Type...: S7 - 300\r\n" + example_words));
+    dir.write("Plc1.txt", controller_profile(address, "SPS-Type...: S7 - 300\r\n" + example_words));
     const ProcessResult r = run_in(dir, xml_program, {"Plc1.txt", "Input,Strt=4,No=3", "Profiler.Prf", "#hall"});
     EXPECT_EQ(r.exit_code, 0);
     Lines lines = trace_messages(dir.read("Profiler.Trc"));
@@ -180,8 +166,8 @@ TEST(Controller, TracedRunLogsEveryStep) {
     lines[9] = "PDU Date/Time: <clock>";
     EXPECT_EQ(lines,
               (Lines{"QEL Brimtoquel Ver 3.3 / 18.01.24", "QEL Params: Plc1.txt Input,Strt=4,No=3 Profiler.Prf",
-                     "QEL IP=127.0.0.11,SPS=S7-300", "SPS Starting Connection...", "SPS Connection-Type: PG",
-                     "SPS Unit Connection: OK", "SPS Connected: 127.0.0.11 Rack=0, Slot=2", "PDU Requested = 480",
+                     "QEL IP=" + address + ",SPS=S7-300", "SPS Starting Connection...", "SPS Connection-Type: PG",
+                     "SPS Unit Connection: OK", "SPS Connected: " + address + " Rack=0, Slot=2", "PDU Requested = 480",
                      "PDU Negotiated = 480", "PDU Date/Time: <clock>", "VAR xPrx=Input,Strt=4,No=3 ",
                      "VAR xFrm=4,xCnt=6,xTyp=Input", "SPS Multiread Vars: OK", "DMP Input-Bytes...",
                      "DMP 01 2C 01 23 FF FE  .. .. .. .. .. .. .. ..", "SPS Ending Connection..."}));
@@ -191,9 +177,10 @@ TEST(Controller, TracedRunLogsEveryStep) {
 }
 
 TEST(Controller, DataBlockWordShowsNameWithoutSuffix) {
-    Served served("127.0.0.12", memory_of({"DB10.DBB0=00 2A"}));
+    const std::string address = loopback::address(loopback::controller, 2);
+    ServedSimulator served(address, memory_of({"DB10.DBB0=00 2A"}));
     TempDir dir;
-    dir.write("Plc1.txt", controller_profile("127.0.0.12", example_words));
+    dir.write("Plc1.txt", controller_profile(address, example_words));
     const ProcessResult r = run_in(dir, context_program, {"Plc1.txt", "DBase=10,Strt=0,No=1"});
     EXPECT_EQ(r.out,
               "ConText.DB10.DBW0__Flow 42, <DB10.DBW0: Flow (Int)>\r\n"
@@ -201,9 +188,10 @@ TEST(Controller, DataBlockWordShowsNameWithoutSuffix) {
 }
 
 TEST(Controller, OverviewShowsOneWordOfEachArea) {
-    Served served("127.0.0.13", memory_of({"EB6=00 01", "AB6=00 02", "MB6=80 00"}));
+    const std::string address = loopback::address(loopback::controller, 3);
+    ServedSimulator served(address, memory_of({"EB6=00 01", "AB6=00 02", "MB6=80 00"}));
     TempDir dir;
-    dir.write("Plc1.txt", controller_profile("127.0.0.13", "* EW6: In\r\n* AW6: Out\r\n* MW6: Flag;;Bcd\r\n"));
+    dir.write("Plc1.txt", controller_profile(address, "* EW6: In\r\n* AW6: Out\r\n* MW6: Flag;;Bcd\r\n"));
     const ProcessResult r = run_in(dir, statistic_program, {"Plc1.txt", "OverView,Group=6", "Profiler.Prf"});
     EXPECT_EQ(r.out,
               "Message.EW6: In: EW6: In (Int)\r\nStatistic.EW6: In: 1\r\n\r\n"
@@ -217,9 +205,10 @@ TEST(Controller, OverviewShowsOneWordOfEachArea) {
 }
 
 TEST(Controller, MerkerReadIsLimitedToFourWordsWithWarning) {
-    Served served("127.0.0.14", memory_of({"MB0=00 01 00 02 00 03 00 04 00 05"}));
+    const std::string address = loopback::address(loopback::controller, 4);
+    ServedSimulator served(address, memory_of({"MB0=00 01 00 02 00 03 00 04 00 05"}));
     TempDir dir;
-    dir.write("Plc1.txt", controller_profile("127.0.0.14"));
+    dir.write("Plc1.txt", controller_profile(address));
     const ProcessResult r = run_in(dir, context_program, {"Plc1.txt", "Merkers,Strt=0,No=10", "Profiler.Prf"});
     EXPECT_EQ(r.out,
               "ConText.MW0__ 1, <MW0:  (Int)>\r\nConText.MW2__ 2, <MW2:  (Int)>\r\n"
@@ -246,9 +235,10 @@ TEST(Controller, ItemTheControllerDoesNotHaveIsAnErrorInTheDocument) {
         // Not a block number: never asked for.
         {"DBase=65546,Strt=0,No=1", "DMP DBase-Bytes...", "Multiread Vars: SPS CPU : Address out of range"},
     };
-    Served served("127.0.0.15", memory_of({"EB0=12 34 56 78", "DB10.DBB0=00 2A"}));
+    const std::string address = loopback::address(loopback::controller, 5);
+    ServedSimulator served(address, memory_of({"EB0=12 34 56 78", "DB10.DBB0=00 2A"}));
     TempDir dir;
-    dir.write("Plc1.txt", controller_profile("127.0.0.15"));
+    dir.write("Plc1.txt", controller_profile(address));
     for (const Case& c : cases) {
         const ProcessResult r = run_in(dir, context_program, {"Plc1.txt", c.selection, "Profiler.Prf"});
         EXPECT_EQ(r.out, "# Error: " + std::string(c.error) + "\r\n\r\n") << c.selection;
@@ -263,9 +253,10 @@ TEST(Controller, ItemTheControllerDoesNotHaveIsAnErrorInTheDocument) {
 }
 
 TEST(Controller, ZeroWordsReadNothingAndSayWhy) {
-    Served served("127.0.0.16", memory_of({"EB0=12 34"}));
+    const std::string address = loopback::address(loopback::controller, 6);
+    ServedSimulator served(address, memory_of({"EB0=12 34"}));
     TempDir dir;
-    dir.write("Plc1.txt", controller_profile("127.0.0.16"));
+    dir.write("Plc1.txt", controller_profile(address));
     for (const char* selection : {"Input,No=0", "Input,No=-3", "Input"}) {
         const ProcessResult r = run_in(dir, xml_program, {"Plc1.txt", selection});
         EXPECT_EQ(r.exit_code, 0);
@@ -280,8 +271,10 @@ TEST(Controller, ZeroWordsReadNothingAndSayWhy) {
 }
 
 TEST(Controller, RefusedConnectionIsRetriedOnceAfterTwoSeconds) {
+    // Nothing listens there.
+    const std::string address = loopback::address(loopback::controller, 7);
     TempDir dir;
-    dir.write("Plc1.txt", controller_profile("127.0.0.17"));
+    dir.write("Plc1.txt", controller_profile(address));
     const ProcessResult r = run_in(dir, xml_program, {"Plc1.txt", "Input,No=1", "Profiler.Prf"});
     EXPECT_EQ(r.out,
               "\r\n<Prtg>\r\n<Error>1</Error>\r\n<Text>Unit Connection: SPS TCP : Connection refused</Text>\r\n"
@@ -295,11 +288,13 @@ TEST(Controller, RefusedConnectionIsRetriedOnceAfterTwoSeconds) {
 }
 
 TEST(Controller, ConnectionThatFailsIsRetriedAndTheRetryReachesTheController) {
-    Served served("127.0.0.141", memory_of({example_bytes}));
-    FailsFirstConnection controller("127.0.0.18", "127.0.0.141");
+    const std::string address = loopback::address(loopback::controller, 8);
+    const std::string relayed = loopback::address(loopback::controller_relayed, 0);
+    ServedSimulator served(relayed, memory_of({example_bytes}));
+    FailsFirstConnection controller(address, relayed);
     ASSERT_EQ(controller.error(), "");
     TempDir dir;
-    dir.write("Plc1.txt", controller_profile("127.0.0.18", example_words));
+    dir.write("Plc1.txt", controller_profile(address, example_words));
     const ProcessResult r = run_in(dir, context_program, {"Plc1.txt", "Input,Strt=4,No=1", "Profiler.Prf"});
     EXPECT_EQ(r.out,
               "ConText.EW4__Pressure 300, <EW4: Pressure (bar)>\r\n"
@@ -314,26 +309,28 @@ TEST(Controller, ConnectionThatFailsIsRetriedAndTheRetryReachesTheController) {
 }
 
 TEST(Controller, LogoIsReachedByTsapsWithoutClockRead) {
-    Served served("127.0.0.19", memory_of({"MB0=00 07"}));
+    const std::string address = loopback::address(loopback::controller, 9);
+    ServedSimulator served(address, memory_of({"MB0=00 07"}));
     TempDir dir;
-    dir.write("Logo.txt",
-              "IP-Addr....: 127.0.0.19\r\nSPS-Rack...: 0\r\nSPS-Slot...: 0\r\nSPS-Type...: LOGO!\r\n"
-              "SPS-Local..: 02.00\r\nSPS-Remote.: 20.00\r\nDescription: Pump\r\n* MW0: Runs\r\n");
+    dir.write("Logo.txt", "IP-Addr....: " + address +
+                              "\r\nSPS-Rack...: 0\r\nSPS-Slot...: 0\r\nSPS-Type...: LOGO!\r\n"
+                              "SPS-Local..: 02.00\r\nSPS-Remote.: 20.00\r\nDescription: Pump\r\n* MW0: Runs\r\n");
     const ProcessResult r = run_in(dir, context_program, {"Logo.txt", "Merker,Strt=0,No=1", "Profiler.Prf"});
     EXPECT_EQ(r.out, "ConText.MW0__Runs 7, <MW0: Runs (Int)>\r\n# (SPS) Pump: Word-Values for Merker\r\n\r\n");
     const Lines lines = trace_messages(dir.read("Profiler.Trc"));
     ASSERT_GE(lines.size(), 8u);
     EXPECT_EQ(Lines(lines.begin() + 4, lines.begin() + 8),
-              (Lines{"SPS Unit Connection: OK", "SPS Connected: 127.0.0.19, LTsap=02.00, RTsap=20.00",
+              (Lines{"SPS Unit Connection: OK", "SPS Connected: " + address + ", LTsap=02.00, RTsap=20.00",
                      "PDU Requested = 480", "PDU Negotiated = 480"}));
     EXPECT_EQ(lines[8], "VAR xPrx=Merker,Strt=0,No=1 ");
 }
 
 TEST(Controller, ClosedStandardOutputIsAFailedWriteAndTheTraceHoldsNoDocument) {
     if (testing_windows_programs()) GTEST_SKIP() << "descriptor numbers are Linux's";
-    Served served("127.0.0.100", memory_of({example_bytes}));
+    const std::string address = loopback::address(loopback::controller_more, 0);
+    ServedSimulator served(address, memory_of({example_bytes}));
     TempDir dir;
-    dir.write("Plc1.txt", controller_profile("127.0.0.100", example_words));
+    dir.write("Plc1.txt", controller_profile(address, example_words));
     const ProcessResult r = run_program(
         "/bin/sh",
         {"-c", std::string("exec '") + BRIMTOQUEL_XML_PROGRAM + "' Plc1.txt Input,Strt=4,No=3 Profiler.Prf >&-"},
@@ -346,11 +343,12 @@ TEST(Controller, ClosedStandardOutputIsAFailedWriteAndTheTraceHoldsNoDocument) {
 }
 
 TEST(Controller, ProfileInTheProbesCodePageGivesUtf8OnlyInTheXmlDocument) {
-    Served served("127.0.0.101", memory_of({"EB4=00 15"}));
+    const std::string address = loopback::address(loopback::controller_more, 1);
+    ServedSimulator served(address, memory_of({"EB4=00 15"}));
     TempDir dir;
     // Windows-1252, as Notepad on a probe saves it by default: 0xB0 is the
     // degree sign, 0xFC a u with umlaut; 0x01 is a control character.
-    dir.write("Plc1.txt", controller_profile("127.0.0.101",
+    dir.write("Plc1.txt", controller_profile(address,
                                              "* EW4: K\xFChlung\x01;\xB0"
                                              "C\r\n"));
     const ProcessResult xml = run_in(dir, xml_program, {"Plc1.txt", "Input,Strt=4,No=1"});

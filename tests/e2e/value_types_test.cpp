@@ -1,33 +1,19 @@
 // Words read as REAL, DINT, DWORD and WORD, and reads on a controller with a
 // 240-byte PDU: whole sensor runs against Snap7's own server, each test on a
-// loopback address of its own (127.0.0.122 and on).
+// loopback address of its own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
 #include "e2e/programs.h"
-#include "sim/plc_simulator.h"
+#include "support/loopback_addresses.h"
+#include "support/served_simulator.h"
 #include "support/trace_capture.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
-
-struct Served {
-    Served(const std::string& address, std::initializer_list<const char*> assignments, int pdu = 0) {
-        for (const char* assignment : assignments) {
-            const std::string error = sim::apply_assignment(memory, assignment);
-            if (!error.empty()) ADD_FAILURE() << error;
-        }
-        simulator = std::make_unique<sim::PlcSimulator>(std::move(memory));
-        simulator->set_pdu_size(pdu);
-        const sim::StartResult started = simulator->start(address);
-        if (!started.ok()) ADD_FAILURE() << "cannot serve " << address << ": " << started.text;
-    }
-    sim::Memory memory;
-    std::unique_ptr<sim::PlcSimulator> simulator;
-};
 
 // The trace from the request on: the lines before it hold the clock.
 Lines trace_from_request(const TempDir& dir) {
@@ -42,9 +28,10 @@ bool has(const Lines& lines, const std::string& line) {
 }
 
 TEST(ValueTypes, KnownBytesInEveryFlavour) {
-    Served served("127.0.0.122", {"EB0=41 AC 00 00 FF FE 80 00 FF FF FF FF 80 00 00 00"});
+    const std::string address = loopback::address(loopback::value_types, 0);
+    ServedSimulator served(address, memory_of({"EB0=41 AC 00 00 FF FE 80 00 FF FF FF FF 80 00 00 00"}));
     TempDir dir;
-    dir.write("Plc1.txt", controller_profile("127.0.0.122",
+    dir.write("Plc1.txt", controller_profile(address,
                                              "* EW0: Temp;degC;Real\r\n* EW2: Hidden\r\n* EW4: Level\r\n"
                                              "* EW6: Speed;rpm;Word\r\n* EW8: Total;;DWord\r\n"
                                              "* EW12: Count;pcs;DInt\r\n"));
@@ -82,9 +69,10 @@ TEST(ValueTypes, KnownBytesInEveryFlavour) {
 }
 
 TEST(ValueTypes, DataBlockLineTakesTheTypeThatEndsItsNameText) {
-    Served served("127.0.0.123", {"DB10.DBB0=41 A8 00 00 FF FF FF FE 00 01 E2 40 FF FE 41 AC 00 00"});
+    const std::string address = loopback::address(loopback::value_types, 1);
+    ServedSimulator served(address, memory_of({"DB10.DBB0=41 A8 00 00 FF FF FF FE 00 01 E2 40 FF FE 41 AC 00 00"}));
     TempDir dir;
-    dir.write("Plc1.txt", controller_profile("127.0.0.123",
+    dir.write("Plc1.txt", controller_profile(address,
                                              "* DB10.DBW0: Room;degC;Real\r\n* DB10.DBW4: Count;DInt\r\n"
                                              "* DB10.DBW8: Total;l;DWord \r\n* DB10.DBW12: Speed;Word\r\n"
                                              "* DB10.DBW14: Mixed;Real;degC\r\n* DB10.DBW16: Old;Bcd\r\n"));
@@ -115,9 +103,10 @@ TEST(ValueTypes, OverrideSetsTypeAndUnitOfEveryWord) {
         {"Input,Strt=0,Int,No=2,Real",
          "ConText.EW0__Temp -15956, <EW0: Temp (Int)>\r\nConText.EW2__ 0, <EW2:  (Int)>\r\n"},
     };
-    Served served("127.0.0.124", {"EB0=C1 AC 00 00 42 28 00 00"});
+    const std::string address = loopback::address(loopback::value_types, 2);
+    ServedSimulator served(address, memory_of({"EB0=C1 AC 00 00 42 28 00 00"}));
     TempDir dir;
-    dir.write("Plc1.txt", controller_profile("127.0.0.124", "* EW0: Temp;degC;DInt\r\n* EW4: Flow;m3/h\r\n"));
+    dir.write("Plc1.txt", controller_profile(address, "* EW0: Temp;degC;DInt\r\n* EW4: Flow;m3/h\r\n"));
     for (const Case& c : cases) {
         const ProcessResult r = run_in(dir, context_program, {"Plc1.txt", c.selection});
         EXPECT_EQ(r.out, std::string(c.out) + "# (SPS) Boiler house: Word-Values for Input\r\n\r\n") << c.selection;
@@ -143,9 +132,10 @@ TEST(ValueTypes, ThirtyTwoBitWordAtTheEndOfTheWindowIsReadWhole) {
         {"Input,Strt=0,No=3", "VAR xFrm=0,xCnt=6,xTyp=Input", "DMP 00 07 41 AC 00 00  .. .. .. .. .. .. .. ..",
          "ConText.EW0__Count 7, <EW0: Count (Int)>\r\nConText.EW2__Temp 21.5, <EW2: Temp (degC)>\r\n"},
     };
-    Served served("127.0.0.125", {"EB0=00 07 41 AC 00 00 42 28"});
+    const std::string address = loopback::address(loopback::value_types, 3);
+    ServedSimulator served(address, memory_of({"EB0=00 07 41 AC 00 00 42 28"}));
     TempDir dir;
-    dir.write("Plc1.txt", controller_profile("127.0.0.125", "* EW0: Count\r\n* EW2: Temp;degC;Real\r\n"));
+    dir.write("Plc1.txt", controller_profile(address, "* EW0: Count\r\n* EW2: Temp;degC;Real\r\n"));
     for (const Case& c : cases) {
         const ProcessResult r = run_in(dir, context_program, {"Plc1.txt", c.selection, "Profiler.Prf"});
         const char* closing = c.selection[0] == 'O' ? "# (SPS) Boiler house: SPS-Words for OverView\r\n\r\n"
@@ -160,10 +150,11 @@ TEST(ValueTypes, ThirtyTwoBitWordAtTheEndOfTheWindowIsReadWhole) {
 }
 
 TEST(ValueTypes, RealThatIsNoFiniteNumberGetsAWarningInsteadOfAChannel) {
-    Served served("127.0.0.126", {"EB0=7F C0 00 00 FF 80 00 00 00 05"});
+    const std::string address = loopback::address(loopback::value_types, 4);
+    ServedSimulator served(address, memory_of({"EB0=7F C0 00 00 FF 80 00 00 00 05"}));
     TempDir dir;
     dir.write("Plc1.txt",
-              controller_profile("127.0.0.126", "* EW0: Temp;degC;Real\r\n* EW4: Flow;;Real\r\n* EW8: Count\r\n"));
+              controller_profile(address, "* EW0: Temp;degC;Real\r\n* EW4: Flow;;Real\r\n* EW8: Count\r\n"));
     const ProcessResult r = run_in(dir, statistic_program, {"Plc1.txt", "Input,Strt=0,No=5", "Profiler.Prf"});
     EXPECT_EQ(r.out,
               "Message.EW8: Count: EW8: Count (Int)\r\nStatistic.EW8: Count: 5\r\n\r\n"
@@ -185,9 +176,10 @@ std::string counting_words() {
 
 TEST(ValueTypes, EveryWordIsShownOnAControllerWithA240BytePdu) {
     const std::string words = counting_words();
-    Served served("127.0.0.127", {words.c_str(), "DB10.DBB62=41 AC 00 00"}, 240);
+    const std::string address = loopback::address(loopback::value_types, 5);
+    ServedSimulator served(address, memory_of({words.c_str(), "DB10.DBB62=41 AC 00 00"}), 240);
     TempDir dir;
-    dir.write("Plc1.txt", controller_profile("127.0.0.127", "* DB10.DBW62: Last;Real\r\n"));
+    dir.write("Plc1.txt", controller_profile(address, "* DB10.DBW62: Last;Real\r\n"));
 
     std::string out;
     for (int word = 1; word <= 31; ++word) {

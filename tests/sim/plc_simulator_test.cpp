@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
-
 #include "sim_client.h"
+#include "support/loopback_addresses.h"
+#include "support/served_simulator.h"
 
 namespace {
 
@@ -14,31 +14,20 @@ using Bytes = std::vector<std::uint8_t>;
 using simtest::Client;
 using simtest::Item;
 
-sim::Memory memory_from(std::initializer_list<const char*> assignments) {
-    sim::Memory memory;
-    for (const char* assignment : assignments) {
-        const std::string error = sim::apply_assignment(memory, assignment);
-        EXPECT_EQ(error, "");
-    }
-    return memory;
-}
-
 // A simulator that is listening, and a client connected to it.
-struct Served {
-    Served(const std::string& address, sim::Memory memory) : simulator(std::move(memory)) {
-        const sim::StartResult started = simulator.start(address);
-        EXPECT_TRUE(started.ok()) << started.text;
+struct ServedAndConnected : ServedSimulator {
+    ServedAndConnected(const std::string& address, sim::Memory memory) : ServedSimulator(address, std::move(memory)) {
         EXPECT_EQ(client.connect(address), 0);
     }
-    sim::PlcSimulator simulator;
     Client client;
 };
 
 Bytes untouched(std::size_t n) { return Bytes(n, simtest::untouched); }
 
 TEST(PlcSimulator, ServesTheSensorsSixItemRead) {
-    Served served("127.0.0.200", memory_from({"EB4=01 2C 01 23 FF FE", "AB4=00 01 03 E8 00 00", "MB4=12 34 FF FF 00 02",
-                                              "T0=00 10", "Z0=00 05", "DB10.DBB4=00 2A 02 50 80 00"}));
+    ServedAndConnected served(loopback::address(loopback::simulator, 0),
+                              memory_of({"EB4=01 2C 01 23 FF FE", "AB4=00 01 03 E8 00 00", "MB4=12 34 FF FF 00 02",
+                                         "T0=00 10", "Z0=00 05", "DB10.DBB4=00 2A 02 50 80 00"}));
     auto items = simtest::sensor_items(4, 6, 10);
     ASSERT_EQ(simtest::read(served.client, items), 0);
     for (const Item& item : items) EXPECT_EQ(item.result, 0) << "area " << item.area;
@@ -53,7 +42,7 @@ TEST(PlcSimulator, ServesTheSensorsSixItemRead) {
 }
 
 TEST(PlcSimulator, DataBlocksExistOnlyWhenNamed) {
-    Served served("127.0.0.201", memory_from({"EB0=01 02", "DB10.DBB0=00 2A"}));
+    ServedAndConnected served(loopback::address(loopback::simulator, 1), memory_of({"EB0=01 02", "DB10.DBB0=00 2A"}));
     // DB0 is what the sensor asks for when no block is selected.
     for (int db : {11, 0}) {
         SCOPED_TRACE(db);
@@ -67,8 +56,9 @@ TEST(PlcSimulator, DataBlocksExistOnlyWhenNamed) {
 }
 
 TEST(PlcSimulator, AreasEndWhereTheirSizeSays) {
-    Served served("127.0.0.202",
-                  memory_from({"EB1022=AB CD", "MB1023=01", "DB10.DBB0=00 2A 02 50", "DB20.SIZE=64", "T255=0F 0E"}));
+    ServedAndConnected served(
+        loopback::address(loopback::simulator, 2),
+        memory_of({"EB1022=AB CD", "MB1023=01", "DB10.DBB0=00 2A 02 50", "DB20.SIZE=64", "T255=0F 0E"}));
     struct Case {
         int area, db, start, amount, result;
     };
@@ -103,7 +93,8 @@ TEST(PlcSimulator, AreasEndWhereTheirSizeSays) {
 }
 
 TEST(PlcSimulator, SetBytesIsServedByTheNextRead) {
-    Served served("127.0.0.203", memory_from({"EB0=01 02", "DB10.DBB0=00 00 00 00"}));
+    ServedAndConnected served(loopback::address(loopback::simulator, 3),
+                              memory_of({"EB0=01 02", "DB10.DBB0=00 00 00 00"}));
     const Bytes word{0x7F, 0xFF};
     ASSERT_TRUE(served.simulator.set_bytes(sim::Area::Inputs, 1, word));
     ASSERT_TRUE(served.simulator.set_bytes(sim::Area::DataBlock, 2, word, 10));
@@ -126,10 +117,10 @@ TEST(PlcSimulator, SetBytesIsServedByTheNextRead) {
 }
 
 TEST(PlcSimulator, WithoutTimersAndCountersOnlyTheirItemsFail) {
-    sim::Memory memory = memory_from({"EB0=01 02", "DB1.DBB0=03 04"});
+    sim::Memory memory = memory_of({"EB0=01 02", "DB1.DBB0=03 04"});
     memory.serve_timers = false;
     memory.serve_counters = false;
-    Served served("127.0.0.204", std::move(memory));
+    ServedAndConnected served(loopback::address(loopback::simulator, 4), std::move(memory));
     auto items = simtest::sensor_items(0, 2, 1);
     ASSERT_EQ(simtest::read(served.client, items), 0);
     EXPECT_EQ(items[3].result, simtest::item_not_available);
@@ -139,9 +130,9 @@ TEST(PlcSimulator, WithoutTimersAndCountersOnlyTheirItemsFail) {
 }
 
 TEST(PlcSimulator, BusyAddressIsRefusedWithTheReasonAndFreedByStop) {
-    const std::string address = "127.0.0.205";
-    sim::PlcSimulator first(memory_from({"EB0=11"}));
-    sim::PlcSimulator second(memory_from({"EB0=22"}));
+    const std::string address = loopback::address(loopback::simulator, 5);
+    sim::PlcSimulator first(memory_of({"EB0=11"}));
+    sim::PlcSimulator second(memory_of({"EB0=22"}));
     ASSERT_TRUE(first.start(address).ok());
 
     const sim::StartResult refused = second.start(address);
@@ -169,15 +160,15 @@ TEST(PlcSimulator, BadAddressesAndOversizedAreasAreRefusedNotPassedOn) {
     sim::Memory memory;
     memory.data_blocks[5] = Bytes(65536);
     sim::PlcSimulator oversized(std::move(memory));
-    const sim::StartResult result = oversized.start("127.0.0.209");
+    const sim::StartResult result = oversized.start(loopback::address(loopback::simulator, 9));
     EXPECT_FALSE(result.ok());
     EXPECT_NE(result.text.find("DB5 of 65536 bytes"), std::string::npos) << result.text;
     EXPECT_FALSE(oversized.running());
 }
 
 TEST(PlcSimulator, GrantedPduRefusesAReadWhoseReplyWouldNotFitAsAWhole) {
-    const std::string address = "127.0.0.120";
-    sim::PlcSimulator simulator(memory_from({"EB0=01 02 03 04", "DB10.SIZE=64"}));
+    const std::string address = loopback::address(loopback::simulator_pdu, 0);
+    sim::PlcSimulator simulator(memory_of({"EB0=01 02 03 04", "DB10.SIZE=64"}));
     simulator.set_pdu_size(240);
     ASSERT_TRUE(simulator.start(address).ok());
     Client client;
