@@ -37,6 +37,17 @@ std::vector<std::string> split_command_line(std::string_view raw);
 
 void sleep_ms(unsigned milliseconds);
 
+// The socket errors a failed call can report (Snap7 gives the system's
+// number), as the platform numbers them.
+struct SocketErrors {
+    int refused;           // nothing listens on the port
+    int reset;             // the peer reset or closed the connection
+    int timed_out;         // no answer in time
+    int host_unreachable;  // also what Snap7 reports for a connect it gave up on
+    int net_unreachable;
+};
+extern const SocketErrors socket_errors;
+
 struct TimeOfDay {
     int hour = 0, minute = 0, second = 0;
 };

@@ -11,6 +11,8 @@
 
 namespace platform {
 
+const SocketErrors socket_errors{ECONNREFUSED, ECONNRESET, ETIMEDOUT, EHOSTUNREACH, ENETUNREACH};
+
 void reserve_standard_streams() {
     // Read-only, so that writing the document to a closed standard output
     // fails and is reported as a failed write.

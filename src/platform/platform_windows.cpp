@@ -13,6 +13,10 @@
 
 namespace platform {
 
+// Winsock's WSAECONNREFUSED, WSAECONNRESET, WSAETIMEDOUT, WSAEHOSTUNREACH and
+// WSAENETUNREACH, without bringing winsock2.h in after windows.h.
+const SocketErrors socket_errors{10061, 10054, 10060, 10065, 10051};
+
 namespace {
 
 HANDLE to_handle(std::intptr_t value) { return reinterpret_cast<HANDLE>(value); }

@@ -46,6 +46,12 @@ ClockRead read_clock(const TS7Client& client) {
     return clock;
 }
 
+std::optional<bool> connection_confirmed(const TS7Client& client) {
+    int confirmed = 0;
+    if (Cli_GetParam(client.handle(), p_i32_IsoConfirmed, &confirmed) != 0) return std::nullopt;
+    return confirmed != 0;
+}
+
 std::optional<std::string> error_text(int result) {
     char buffer[error_text_size] = {};
     if (Cli_ErrorText(result, buffer, error_text_size) != 0) return std::nullopt;

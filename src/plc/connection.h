@@ -29,6 +29,10 @@ struct ClockRead {
 // Throws whatever the client call throws.
 ClockRead read_clock(const TS7Client& client);
 
+// Whether the last connection request was answered by a connection confirm;
+// empty when Snap7 cannot tell (a Snap7 without our patch).
+std::optional<bool> connection_confirmed(const TS7Client& client);
+
 // Snap7's text for a result code; empty when Snap7 cannot give one.
 std::optional<std::string> error_text(int result);
 

@@ -27,6 +27,10 @@ std::string profile_lacks(std::string_view path, const std::vector<std::string>&
 
 std::string snap7_error(std::string_view snap7_text) { return "SPS " + text::trimmed(snap7_text); }
 
+std::string with_hint(std::string_view error, std::string_view hint) {
+    return hint.empty() ? std::string(error) : std::string(error) + " - " + std::string(hint);
+}
+
 std::string run_time_limit_reached(std::int64_t seconds) {
     return "SPS Run time limit of " + text::decimal_text(seconds) + " s reached";
 }

@@ -1,7 +1,8 @@
 // Every fixed text of the document and of standard error, in one place: the
 // run-ending errors with their codes, the call labels and the texts put in
 // place of Snap7's. (The trace's lines are written by the trace reporters,
-// controller_report.h and area_report.h.)
+// controller_report.h and area_report.h; the hints that follow a refusal are
+// in hints.h.)
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,9 @@ inline constexpr std::string_view multiread_vars = "Multiread Vars";
 inline constexpr std::string_view library_error = "SPS Library Error (-1)";
 inline constexpr std::string_view no_error_text = "SPS LIB : Error getting text";
 std::string snap7_error(std::string_view snap7_text);
+// An error text followed by the hint that names its cause and remedy; the
+// error alone without one.
+std::string with_hint(std::string_view error, std::string_view hint);
 std::string run_time_limit_reached(std::int64_t seconds);
 std::string rack_outside(std::int32_t rack, std::int32_t max_rack);
 std::string slot_outside(std::int32_t slot, std::int32_t max_slot);

@@ -2,15 +2,20 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 
 #include "platform/platform.h"
 #include "plc/area_read.h"
 #include "plc/connection.h"
+#include "plc/refusal.h"
 #include "plc/wire_checks.h"
 #include "report/area_report.h"
 #include "report/byte_dump.h"
 #include "report/controller_report.h"
+#include "report/hints.h"
 #include "report/messages.h"
+#include "report/usage.h"
+#include "text/text.h"
 
 namespace run {
 
@@ -41,22 +46,62 @@ std::int64_t ms_until_wait_deadline(const StartUp& startup) {
     return std::chrono::ceil<std::chrono::milliseconds>(left).count();
 }
 
-std::string failure_text(const StartUp& startup, int result) {
-    if (past_wait_deadline(startup)) return messages::run_time_limit_reached(startup.time_limit.count());
-    if (result < 0) return std::string(messages::library_error);
+// The hint for a failed call's result; empty when there is none.
+using HintOf = std::function<std::string(int result)>;
+
+struct FailureText {
+    std::string text;
+    bool hinted = false;
+};
+
+// Snap7's words first; the hint follows them only.
+FailureText failure_text(const StartUp& startup, int result, const HintOf& hint_of) {
+    if (past_wait_deadline(startup)) return {messages::run_time_limit_reached(startup.time_limit.count())};
+    if (result < 0) return {std::string(messages::library_error)};
     const auto snap7_text = plc::error_text(result);
-    return snap7_text ? messages::snap7_error(*snap7_text) : std::string(messages::no_error_text);
+    if (!snap7_text) return {std::string(messages::no_error_text)};
+    const std::string hint = hint_of ? hint_of(result) : std::string();
+    return {messages::with_hint(messages::snap7_error(*snap7_text), hint), !hint.empty()};
 }
 
 // The call result check: true for 0; otherwise the failure is traced and
-// recorded in the document.
-bool succeeded_else_reported(const StartUp& startup, Results& results, int result, std::string_view label) {
+// recorded in the document. A failure with a hint also goes to standard
+// error, for whoever runs the program by hand.
+bool succeeded_else_reported(const StartUp& startup, Results& results, int result, std::string_view label,
+                             const HintOf& hint_of = {}) {
     if (result == 0) {
         report::call_succeeded(results.trace, label);
         return true;
     }
-    report::call_failed(results.document, results.trace, label, failure_text(startup, result));
+    const FailureText failure = failure_text(startup, result, hint_of);
+    report::call_failed(results.document, results.trace, label, failure.text);
+    if (failure.hinted) report::diagnostic(startup.program, text::trimmed(label) + ": " + failure.text);
     return false;
+}
+
+// What the run asks for, as the hints name it; the read's failure reported
+// for the area.
+report::Asked asked_of(const RunSettings& c, plc::Area area = plc::Area::Input) {
+    return {c.profile.controller_address, c.profile.is_logo(),        c.profile.rack, c.profile.slot,
+            c.profile.local_tsap_text,    c.profile.remote_tsap_text, area,           c.selection.data_block,
+            c.selection.start_address,    c.plan.request_bytes};
+}
+
+// A connection closed before the connection request was confirmed is the
+// controller turning down the rack and slot or TSAPs; closed later, or when
+// Snap7 cannot tell, it names nothing.
+HintOf connection_hint(const RunSettings& c, const plc::TS7Client& client) {
+    return [&c, &client](int result) {
+        plc::Refusal refusal = plc::refusal_of(result);
+        if (refusal == plc::Refusal::connection_closed && plc::connection_confirmed(client).value_or(true))
+            refusal = plc::Refusal::none;
+        return report::hint(report::Call::connection, refusal, asked_of(c));
+    };
+}
+
+HintOf read_hint(const RunSettings& c, plc::Area area) {
+    return
+        [&c, area](int result) { return report::hint(report::Call::read, plc::refusal_of(result), asked_of(c, area)); };
 }
 
 void trace_pdu(const plc::TS7Client& client, report::TraceLog& log) {
@@ -88,7 +133,8 @@ bool connect_s7(const RunSettings& c, const plc::TS7Client& client, Results& res
         report::connection_retry(results.trace);
         result = plc::connect_to(client, profile.controller_address, profile.rack, profile.slot);
     }
-    if (!succeeded_else_reported(c.startup, results, result, messages::unit_connection)) return false;
+    if (!succeeded_else_reported(c.startup, results, result, messages::unit_connection, connection_hint(c, client)))
+        return false;
     report::connected_by_rack(results.trace, profile.controller_address, profile.rack, profile.slot);
     trace_pdu(client, results.trace);
     return true;
@@ -98,7 +144,8 @@ bool connect_logo(const RunSettings& c, const plc::TS7Client& client, Results& r
     const Profile& profile = c.profile;
     const int result =
         plc::connect_by_tsaps(client, profile.controller_address, profile.local_tsap, profile.remote_tsap);
-    if (!succeeded_else_reported(c.startup, results, result, messages::unit_connection)) return false;
+    if (!succeeded_else_reported(c.startup, results, result, messages::unit_connection, connection_hint(c, client)))
+        return false;
     report::connected_by_tsaps(results.trace, profile.controller_address, profile.local_tsap_text,
                                profile.remote_tsap_text);
     trace_pdu(client, results.trace);
@@ -168,7 +215,11 @@ void read_and_show(const RunSettings& c, const plc::TS7Client& client, Results& 
     report::read_request(results.trace, s.selection_token, s.start_address, plan.request_bytes, s.area_token);
     const plc::AreaReply reply = plc::read_areas(client, {s.start_address, plan.request_bytes, s.data_block,
                                                           part_bytes(client, results.trace, plan.request_bytes)});
-    if (!succeeded_else_reported(c.startup, results, reply.result, messages::multiread_vars)) return;
+    // A failed area of the read is reported for the last one walked.
+    const plc::Area reported_area = plan.areas.empty() ? plc::Area::Input : plan.areas.back().area;
+    if (!succeeded_else_reported(c.startup, results, reply.result, messages::multiread_vars,
+                                 read_hint(c, reported_area)))
+        return;
 
     for (const AreaPlan& area : plan.areas) show_area(area, reply, results);
 
@@ -177,7 +228,8 @@ void read_and_show(const RunSettings& c, const plc::TS7Client& client, Results& 
     const auto result_of = [&](const AreaPlan& area) { return reply.item_results[plc::row_of(area.area).item]; };
     if (!plan.areas.empty() &&
         std::all_of(plan.areas.begin(), plan.areas.end(), [&](const AreaPlan& a) { return result_of(a) != 0; }))
-        succeeded_else_reported(c.startup, results, result_of(plan.areas.back()), messages::multiread_vars);
+        succeeded_else_reported(c.startup, results, result_of(plan.areas.back()), messages::multiread_vars,
+                                read_hint(c, reported_area));
 }
 
 void end_connection(plc::TS7Client& client, Results& results, bool connected) {

@@ -225,15 +225,26 @@ TEST(Controller, ItemTheControllerDoesNotHaveIsAnErrorInTheDocument) {
         const char* header;
         const char* error;
     } cases[] = {
-        {"DBase=11,Strt=0,No=2", "DMP DBase-Bytes...", "Multiread Vars: SPS CPU : Item not available"},
+        {"DBase=11,Strt=0,No=2", "DMP DBase-Bytes...",
+         "Multiread Vars: SPS CPU : Item not available - DB 11 does not exist in the controller: check DBase= and the "
+         "profile"},
         {"DBase=10,Strt=0,No=2", "DMP DBase-Bytes...",
-         "Multiread Vars: SPS CPU : Address out of range"},  // past its end
-        {"Input,Strt=1023,No=2", "DMP Input-Bytes...", "Multiread Vars: SPS CPU : Address out of range"},
+         "Multiread Vars: SPS CPU : Address out of range - DB10.DBW0 to DBW2 lie outside DB 10, or DB 10 has optimized "
+         "block access (switch it off in the block's properties and download)"},  // past its end
+        {"Input,Strt=1023,No=2", "DMP Input-Bytes...",
+         "Multiread Vars: SPS CPU : Address out of range - EW1023 to EW1025 (input bytes 1023 to 1026) lie outside the "
+         "controller's inputs: choose Strt= and No= within them"},
         // Beyond what a request can address: not sent wrapped to address 0.
-        {"Input,Strt=2097152,No=1", "DMP Input-Bytes...", "Multiread Vars: SPS CPU : Address out of range"},
-        {"Input,Strt=-2097148,No=1", "DMP Input-Bytes...", "Multiread Vars: SPS CPU : Address out of range"},
+        {"Input,Strt=2097152,No=1", "DMP Input-Bytes...",
+         "Multiread Vars: SPS CPU : Address out of range - EW2097152 lies beyond the addresses a read can ask for: "
+         "check Strt= and No="},
+        {"Input,Strt=-2097148,No=1", "DMP Input-Bytes...",
+         "Multiread Vars: SPS CPU : Address out of range - EW-2097148 lies beyond the addresses a read can ask for: "
+         "check Strt= and No="},
         // Not a block number: never asked for.
-        {"DBase=65546,Strt=0,No=1", "DMP DBase-Bytes...", "Multiread Vars: SPS CPU : Address out of range"},
+        {"DBase=65546,Strt=0,No=1", "DMP DBase-Bytes...",
+         "Multiread Vars: SPS CPU : Address out of range - DB 65546 is no block number a read can ask for: check "
+         "DBase="},
     };
     const std::string address = loopback::address(loopback::controller, 5);
     ServedSimulator served(address, memory_of({"EB0=12 34 56 78", "DB10.DBB0=00 2A"}));
@@ -276,15 +287,17 @@ TEST(Controller, RefusedConnectionIsRetriedOnceAfterTwoSeconds) {
     TempDir dir;
     dir.write("Plc1.txt", controller_profile(address));
     const ProcessResult r = run_in(dir, xml_program, {"Plc1.txt", "Input,No=1", "Profiler.Prf"});
-    EXPECT_EQ(r.out,
-              "\r\n<Prtg>\r\n<Error>1</Error>\r\n<Text>Unit Connection: SPS TCP : Connection refused</Text>\r\n"
-              "\r\n\r\n</Prtg>\r\n\r\n");
+    const std::string refused = "SPS TCP : Connection refused - nothing listens on TCP port 102 at " + address +
+                                ": check that it is the controller's address";
+    EXPECT_EQ(r.out, "\r\n<Prtg>\r\n<Error>1</Error>\r\n<Text>Unit Connection: " + refused +
+                         "</Text>\r\n\r\n\r\n</Prtg>\r\n\r\n");
+    EXPECT_EQ(r.err, "brimtoquel: Unit Connection: " + refused + "\r\n");
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_GE(r.seconds, 2.0);
     const Lines lines = trace_messages(dir.read("Profiler.Trc"));
     EXPECT_EQ(Lines(lines.begin() + 4, lines.end()),
-              (Lines{"SPS Connection-Type: PG", "SPS Connection failed - Retry",
-                     "SPS Unit Connection --> SPS TCP : Connection refused", "SPS Ending Connection..."}));
+              (Lines{"SPS Connection-Type: PG", "SPS Connection failed - Retry", "SPS Unit Connection --> " + refused,
+                     "SPS Ending Connection..."}));
 }
 
 TEST(Controller, ConnectionThatFailsIsRetriedAndTheRetryReachesTheController) {

@@ -1,9 +1,9 @@
 // Whole sensor runs against peers that break the protocol on purpose
 // (loopback 127.0.0.50-63 and 127.0.0.70-89): every run must end with the
 // error in its document, or with the values when the peer's bytes do carry
-// them, exit code 0, nothing on standard error, and within Snap7's own
-// time-outs. Then Snap7's client alone against peers that would hold it
-// (127.0.0.90-99).
+// them, exit code 0, nothing on standard error but the error of a refusal
+// with a hint, and within Snap7's own time-outs. Then Snap7's client alone
+// against peers that would hold it (127.0.0.90-99).
 #include <gtest/gtest.h>
 
 #include <future>
@@ -169,7 +169,13 @@ void run_against_peers(const std::vector<Case>& cases) {
         const ProcessResult r = run.result.get();
         const std::string what = std::string(run.c->what) + " (" + run.program->name + ")";
         EXPECT_EQ(r.exit_code, 0) << what;
-        EXPECT_EQ(r.err, "") << what;
+        // A refusal with a hint (" - " and the hint after Snap7's words) also
+        // goes to standard error.
+        const std::string message = run.c->error == shows_values ? "" : error_message(*run.program, r.out);
+        EXPECT_EQ(r.err, message.find(" - ") == std::string::npos
+                             ? ""
+                             : std::string(run.program->program) + ": " + message + "\r\n")
+            << what;
         EXPECT_LE(r.seconds, run.c->within_seconds) << what;
         const Lines trace = trace_messages(run.dir->read("Profiler.Trc"));
         ASSERT_GE(trace.size(), 2u) << what;
@@ -177,7 +183,6 @@ void run_against_peers(const std::vector<Case>& cases) {
             EXPECT_EQ(r.out, values_document(*run.program)) << what;
             EXPECT_NE(std::find(trace.begin(), trace.end(), "SPS Multiread Vars: OK"), trace.end()) << what;
         } else {
-            const std::string message = error_message(*run.program, r.out);
             EXPECT_TRUE(std::regex_match(message, std::regex(run.c->error))) << what << ": " << r.out;
             // The trace shows the same error and is closed like any failed run's.
             const std::size_t colon = message.find(": ");
@@ -405,7 +410,9 @@ TEST(HostilePeer, OnlyTheReplyToThisRequestShowsValues) {
          invalid_answer, 1},
         // A header that reports an error is still reported as that error.
         {"Ack refusing the read in its header", "127.0.0.165", connected(false, 480, {{refused}}),
-         "Multiread Vars: SPS CPU : total data exceeds the PDU size", 1},
+         "Multiread Vars: SPS CPU : total data exceeds the PDU size - the controller refuses a reply this large: read "
+         "fewer words with No=",
+         1},
     });
 }
 
@@ -465,7 +472,9 @@ TEST(HostilePeer, AHangUpEndsTheWaitAtOnce) {
         {"end of stream in place of the connection confirm",
          "127.0.0.176",
          {fin_alone},
-         "Unit Connection: SPS " + reset,
+         "Unit Connection: SPS " + reset +
+             " - the controller closed the connection after the connection request: it accepts no connection for "
+             "rack 0 slot 2 .*",
          2,
          "",
          false,

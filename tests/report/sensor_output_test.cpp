@@ -45,6 +45,7 @@ const char* flavour_name(Flavour f) {
         case Flavour::Xml: return "XML";
         case Flavour::Statistic: return "Statistic";
         case Flavour::ConText: return "ConText";
+        case Flavour::Plugin: return "plugin";
     }
     return "?";
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/platform.h"
 #include "report/controller_report.h"
 #include "report/trace_log.h"
 #include "support/fake_snap7.h"
@@ -131,6 +132,43 @@ INSTANTIATE_TEST_SUITE_P(
             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return name;
     });
+
+// A connection the peer closed names the rack and slot, or the TSAPs, only
+// when Snap7 tells that the connection request was never confirmed.
+TEST_F(Connection, ClosedBeforeTheConfirmNamesTheRackAndSlotOrTheTsaps) {
+    const std::string error = "Unit Connection: SPS ISO : An error occurred during recv TCP : Connection reset by peer";
+    const std::string s7_hint =
+        " - the controller closed the connection after the connection request: it accepts no connection for rack 0 "
+        "slot 2 (S7-1200/1500: slot 1 or 0, S7-300: slot 2, S7-400: the CPU's slot)";
+    const std::string logo_hint =
+        " - the LOGO! closed the connection after the connection request: SPS-Local 02.00 and SPS-Remote 20.00 must "
+        "match a server connection configured in the LOGO!";
+    const struct {
+        int iso_confirmed;  // -1: Snap7 cannot tell
+        bool logo;
+        std::string text;
+    } cases[] = {
+        {0, false, error + s7_hint},  {1, false, error}, {-1, false, error},
+        {0, true, error + logo_hint}, {1, true, error},
+    };
+    const int closed = errIsoRecvPacket | platform::socket_errors.reset;
+    for (const auto& c : cases) {
+        client.destroy();
+        results.document = {};
+        fake::reset();
+        client.create();
+        fake::script().connect_to_results = {closed, closed};
+        fake::script().connect_result = closed;
+        fake::script().iso_confirmed = c.iso_confirmed;
+        fake::script().error_text = " ISO : An error occurred during recv TCP : Connection reset by peer";
+        profile.controller_type = c.logo ? "LOGO!" : "S7-1200";
+        profile.local_tsap_text = "02.00";
+        profile.remote_tsap_text = "20.00";
+        EXPECT_FALSE(connect());
+        EXPECT_EQ(rendered(results.document), "<Error>1</Error>\r\n<Text>" + c.text + "</Text>\r\n\r\n")
+            << c.iso_confirmed << c.logo;
+    }
+}
 
 TEST_F(Connection, UnknownConnectionTypeIsPassedOnAndTracedAsNumber) {
     profile.connection_type = 0;

@@ -348,11 +348,11 @@ TEST(ProfileNumbers, TsapTextsJoinCharactersOneTwoAndFourFiveAsHexDigits) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         run::Profile profile;
-        profile.rack_text = "0";
-        profile.slot_text = "1";
-        const std::string tsap_text(c.text);
-        profile.local_tsap_text = tsap_text;
-        profile.remote_tsap_text = tsap_text;
+        // Appended, not assigned: GCC 12 warns of an overlap in the assignment.
+        profile.rack_text.push_back('0');
+        profile.slot_text.push_back('1');
+        profile.local_tsap_text = std::string(c.text);
+        profile.remote_tsap_text = std::string(c.text);
         run::read_numbers(profile);
         EXPECT_EQ(profile.local_tsap, c.tsap);
         EXPECT_EQ(profile.remote_tsap, c.tsap);

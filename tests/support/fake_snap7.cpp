@@ -126,6 +126,13 @@ int Cli_SetParam(S7Object, int number, void* value) {
     return 0;
 }
 
+int Cli_GetParam(S7Object, int number, void* value) {
+    log("Cli_GetParam " + std::to_string(number));
+    if (number != p_i32_IsoConfirmed || the_script.iso_confirmed < 0) return errCliInvalidParamNumber;
+    *static_cast<int*>(value) = the_script.iso_confirmed;
+    return 0;
+}
+
 int Cli_Disconnect(S7Object) {
     log("Cli_Disconnect");
     connected = false;

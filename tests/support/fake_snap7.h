@@ -28,6 +28,7 @@ struct Script {
     int connect_result = 0;               // Cli_Connect
     int get_connected_result = 0;
     int connected_flag = 1;  // after a Cli_ConnectTo that returned 0
+    int iso_confirmed = -1;  // Cli_GetParam p_i32_IsoConfirmed; -1 refuses the parameter
     int error_text_result = 0;
     std::string error_text = " TCP : Connection refused";
     int requested_pdu = 480;
