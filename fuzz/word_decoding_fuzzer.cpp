@@ -113,8 +113,10 @@ bool contains(const std::string& s, char before, std::string_view name, char aft
 
 std::size_t rank(ValueType type) { return static_cast<std::size_t>(&row_of(type) - value_types.data()); }
 
-// The chosen type occurs and beats every other that occurs.
-void check_type_choice(const std::string& name, const std::string& line, ValueType type, bool overridden) {
+// The chosen type occurs and beats every other that occurs; on a data-block
+// line without an override, check_data_block_type says which type counts.
+void check_type_choice(const std::string& name, const std::string& line, ValueType type, bool overridden,
+                       bool data_block) {
     const std::string name_blank = name + " ";
     const std::string line_blank = line + " ";
     const std::string_view chosen = row_of(type).name;
@@ -132,6 +134,7 @@ void check_type_choice(const std::string& name, const std::string& line, ValueTy
         }
         return;
     }
+    if (data_block) return;
     if (type != ValueType::Int) FUZZ_CHECK(contains(name_blank, ';', chosen, ' '));
     for (const ValueTypeRow& row : value_types)
         if (rank(row.type) > rank(type)) FUZZ_CHECK(!contains(name_blank, ';', row.name, ' '));
@@ -288,7 +291,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<run::PlannedChannel>& channels = plan.areas.front().channels;
     const bool overridden = selection.type_override.has_value();
     const ValueType type = overridden ? *selection.type_override : named_type(name, data_block);
-    check_type_choice(name, parameter_line, type, overridden);
+    check_type_choice(name, parameter_line, type, overridden, data_block);
     if (data_block && !overridden) check_data_block_type(name, type);
 
     const std::int64_t width = row_of(type).bytes;
