@@ -26,6 +26,8 @@ inline const Program xml_program{"xml", BRIMTOQUEL_XML_PROGRAM, "brimtoquel"};
 inline const Program statistic_program{"statistic", BRIMTOQUEL_STATISTIC_PROGRAM, "brimtoquel-statistic"};
 inline const Program context_program{"context", BRIMTOQUEL_CONTEXT_PROGRAM, "brimtoquel-context"};
 inline const Program all_programs[] = {xml_program, statistic_program, context_program};
+// The monitoring plugin: the same run, another kind of output.
+inline const Program plugin_program{"plugin", BRIMTOQUEL_PLUGIN_PROGRAM, "check_brimtoquel"};
 
 inline bool testing_windows_programs() { return std::getenv("BRIMTOQUEL_E2E_WINDOWS_DIR") != nullptr; }
 

@@ -34,9 +34,11 @@ inline constexpr Range hostile_frames{90, 99, "tests/e2e/hostile_peer_test.cpp"}
 inline constexpr Range run_deadline{102, 102, "tests/e2e/run_deadline_test.cpp"};
 inline constexpr Range simulator_pdu{120, 121, "tests/sim/plc_simulator_test.cpp, tests/sim/sim_program_test.cpp"};
 inline constexpr Range value_types{122, 127, "tests/e2e/value_types_test.cpp"};
+inline constexpr Range monitoring_plugin{130, 134, "tests/e2e/monitoring_plugin_test.cpp"};
 inline constexpr Range concurrent_trace_held{140, 140, "tests/e2e/concurrent_trace_test.cpp"};
 inline constexpr Range hostile_replies{150, 179, "tests/e2e/hostile_peer_test.cpp"};
 inline constexpr Range refusal_hints{180, 189, "tests/e2e/refusal_hints_test.cpp"};
+inline constexpr Range sixty_four_bit_values{190, 191, "tests/e2e/sixty_four_bit_values_test.cpp"};
 // 200-205 the server, 206-208 the program; 209 is refused before it listens.
 inline constexpr Range simulator{200, 209, "tests/sim/plc_simulator_test.cpp, tests/sim/sim_program_test.cpp"};
 inline constexpr Range wine{210, 211, "tests/windows/run-wine-tests"};
@@ -55,9 +57,11 @@ inline constexpr std::array ranges{nobody,
                                    run_deadline,
                                    simulator_pdu,
                                    value_types,
+                                   monitoring_plugin,
                                    concurrent_trace_held,
                                    hostile_replies,
                                    refusal_hints,
+                                   sixty_four_bit_values,
                                    simulator,
                                    wine,
                                    bench,
