@@ -80,6 +80,10 @@ for name, data, word_name, line, word in [
         ("real_nan", b"\x7F\xC0\x00\x00\x00\x05", b"Flow;;Real", b"Plc1.txt Input,Strt=0,No=3", 0),
         ("dint_override", b"\xFF\xFF\xFF\xFE", b"Total;l;DWord", b"Plc1.txt DBase=10,Strt=0,No=2,DInt", 0),
         ("comma_override_wins", b"\xC1\xAC\x00\x00", b"Speed;rpm;Word x;DInt", b"Plc1.txt Input,Real,No=2,Word", 0),
+        ("lreal_at_the_end", b"\x00\x07\x41\x32\xD6\x87\x40\x00\x00\x00", b"Energy;kWh;LReal",
+         b"Plc1.txt Input,Strt=0,No=2", 1),
+        ("lreal_infinity", b"\xFF\xF0\x00\x00\x00\x00\x00\x00", b"Energy;;LReal", b"Plc1.txt Input,Strt=0,No=4", 3),
+        ("ulint_override", b"\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFE", b"Total;LInt", b"Plc1.txt DBase=10,No=4,ULInt", 3),
 ]:
     write("word_decoding", name,
           data + fdp_string(word_name) + fdp_string(line) + fdp_small(word) + fdp_small(len(data)))

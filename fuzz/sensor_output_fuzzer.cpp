@@ -1,6 +1,6 @@
 // The output formats over a gathered document: a header, channels with
 // arbitrary names, units and typed values (16-bit words as a run shows them,
-// whole numbers of 64 bits signed or unsigned, finite floats), and one of the
+// whole numbers of 64 bits signed or unsigned, finite floats and doubles), and one of the
 // endings (closing text and footer, document error and footer, fatal error,
 // an early error document alone, or plain lines, which stand for the whole
 // output). Names, units and messages hold no CR or LF, as nothing that
@@ -11,7 +11,8 @@
 // exactly the floating-point values; a ConText key has the name's length with
 // the nine replaced characters; the Statistic format writes nothing after the
 // tenth channel; every value shows as the decimal of a whole number, or as a
-// decimal with one dot and no exponent that reads back as the same float;
+// decimal with one dot and no exponent that reads back as the same float or
+// double;
 // plain lines are the whole output in every format.
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -52,16 +53,32 @@ Value channel_value(FuzzedDataProvider& input) {
         return std::int64_t{word >= 32768 ? word - 65536 : word};
     }
     const auto wide = input.ConsumeIntegral<std::uint64_t>();
-    switch (choice % 3) {
+    switch (choice % 4) {
         case 0: return static_cast<std::int64_t>(wide);
         case 1: return wide;
-        default: {
+        case 2: {
             // A run never shows a NaN or an infinity: the exponent loses its top bit.
             auto bits = static_cast<std::uint32_t>(wide);
             if (!std::isfinite(std::bit_cast<float>(bits))) bits &= 0xBFFFFFFFu;
             return std::bit_cast<float>(bits);
         }
+        default: {
+            auto bits = wide;
+            if (!std::isfinite(std::bit_cast<double>(bits))) bits &= 0xBFFFFFFFFFFFFFFFu;
+            return std::bit_cast<double>(bits);
+        }
     }
+}
+
+// A decimal with one dot and no exponent that reads back as the value bit for bit.
+template <typename Bits, typename Floating>
+void check_real_text(std::string_view shown, Floating value) {
+    FUZZ_CHECK(std::count(shown.begin(), shown.end(), '.') == 1);
+    FUZZ_CHECK(shown.find_first_not_of("-0123456789.") == std::string_view::npos);
+    Floating back = 0;
+    const auto result = std::from_chars(shown.data(), shown.data() + shown.size(), back);
+    FUZZ_CHECK(result.ec == std::errc() && result.ptr == shown.data() + shown.size());
+    FUZZ_CHECK(std::bit_cast<Bits>(back) == std::bit_cast<Bits>(value));
 }
 
 void check_value_text(std::string_view shown, const Value& value) {
@@ -69,13 +86,10 @@ void check_value_text(std::string_view shown, const Value& value) {
         FUZZ_CHECK(shown == std::to_string(*i));
     } else if (const auto* u = std::get_if<std::uint64_t>(&value)) {
         FUZZ_CHECK(shown == std::to_string(*u));
+    } else if (const auto* d = std::get_if<double>(&value)) {
+        check_real_text<std::uint64_t>(shown, *d);
     } else {
-        FUZZ_CHECK(std::count(shown.begin(), shown.end(), '.') == 1);
-        FUZZ_CHECK(shown.find_first_not_of("-0123456789.") == std::string_view::npos);
-        float back = 0;
-        const auto result = std::from_chars(shown.data(), shown.data() + shown.size(), back);
-        FUZZ_CHECK(result.ec == std::errc() && result.ptr == shown.data() + shown.size());
-        FUZZ_CHECK(std::bit_cast<std::uint32_t>(back) == std::bit_cast<std::uint32_t>(std::get<float>(value)));
+        check_real_text<std::uint32_t>(shown, std::get<float>(value));
     }
 }
 

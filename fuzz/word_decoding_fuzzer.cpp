@@ -7,11 +7,12 @@
 // holds the window and the last value whole; a value is decoded as its type
 // says from the bytes at its offset (missing ones 0): Int the signed and Word
 // the unsigned reading of two bytes, Bcd their BCD reading (-1 for a digit
-// A-F), DInt, DWord and Real four bytes as signed, unsigned and IEEE single;
-// its text is the decimal of a whole number or, for a finite Real, a text with
-// one dot and no exponent that reads back as the same float bit for bit,
-// without trailing zeros but ".0", and with at most 9 significant digits unless
-// whole; the type is the override's when the line has one, else that of a
+// A-F), DInt, DWord and Real four bytes as signed, unsigned and IEEE single,
+// LInt, ULInt and LReal eight bytes as signed, unsigned and IEEE double; its
+// text is the decimal of a whole number or, for a finite Real or LReal, a text
+// with one dot and no exponent that reads back as the same float or double bit
+// for bit, without trailing zeros but ".0", and with at most 9 (17)
+// significant digits unless whole; the type is the override's when the line has one, else that of a
 // type part, and no type later in the table (or, among overrides, none with a
 // comma when the chosen one has none) occurs too; a data-block line takes only
 // a new type part that ends it and shows its name text up to the first ";"
@@ -96,13 +97,13 @@ void check_dump_lines(const std::string& lines, const std::vector<std::uint8_t>&
     FUZZ_CHECK(read_back == bytes);
 }
 
-void check_hex_text(const std::vector<std::uint8_t>& bytes, std::int64_t offset) {
+void check_hex_text(const std::vector<std::uint8_t>& bytes, std::int64_t offset, std::int64_t width) {
     FUZZ_CHECK(bytes_of_hex(hex_text(bytes, 0, static_cast<std::int64_t>(bytes.size()))) == bytes);
-    // The four bytes a 32-bit value is read from, as far as the span holds them.
-    const std::vector<std::uint8_t> part = bytes_of_hex(hex_text(bytes, offset, 4));
+    // The bytes a wide value is read from, as far as the span holds them.
+    const std::vector<std::uint8_t> part = bytes_of_hex(hex_text(bytes, offset, width));
     const auto first =
         static_cast<std::size_t>(std::min<std::int64_t>(offset, static_cast<std::int64_t>(bytes.size())));
-    const std::size_t end = std::min(first + 4, bytes.size());
+    const std::size_t end = std::min(first + static_cast<std::size_t>(width), bytes.size());
     FUZZ_CHECK(part == std::vector<std::uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(first),
                                                  bytes.begin() + static_cast<std::ptrdiff_t>(end)));
 }
@@ -152,13 +153,16 @@ void check_data_block_type(const std::string& name, ValueType type) {
     }
 }
 
-void check_real_text(float value, const std::string& text) {
+// Bits is the unsigned type of the floating-point type's width; digits the
+// most significant digits a shortest text of a fraction needs.
+template <typename Bits, typename Floating>
+void check_real_text(Floating value, const std::string& text, std::size_t digits_at_most) {
     FUZZ_CHECK(std::count(text.begin(), text.end(), '.') == 1);
     FUZZ_CHECK(text.find_first_not_of("-0123456789.") == std::string::npos);
-    float back = 0;
+    Floating back = 0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), back);
     FUZZ_CHECK(result.ec == std::errc() && result.ptr == text.data() + text.size());
-    FUZZ_CHECK(std::bit_cast<std::uint32_t>(back) == std::bit_cast<std::uint32_t>(value));
+    FUZZ_CHECK(std::bit_cast<Bits>(back) == std::bit_cast<Bits>(value));
     const std::string fraction = text.substr(text.find('.') + 1);
     FUZZ_CHECK(!fraction.empty());
     FUZZ_CHECK(fraction == "0" || fraction.back() != '0');
@@ -168,7 +172,7 @@ void check_real_text(float value, const std::string& text) {
         std::erase(digits, '-');
         std::erase(digits, '.');
         digits.erase(0, digits.find_first_not_of('0'));
-        FUZZ_CHECK(digits.size() <= 9);
+        FUZZ_CHECK(digits.size() <= digits_at_most);
     }
 }
 
@@ -180,6 +184,8 @@ void check_value(const std::vector<std::uint8_t>& bytes, std::int64_t offset, Va
     };
     const std::uint32_t reading16 = byte_at(offset) << 8 | byte_at(offset + 1);
     const std::uint32_t reading32 = reading16 << 16 | byte_at(offset + 2) << 8 | byte_at(offset + 3);
+    const std::uint64_t reading64 = std::uint64_t{reading32} << 32 | byte_at(offset + 4) << 24 |
+                                    byte_at(offset + 5) << 16 | byte_at(offset + 6) << 8 | byte_at(offset + 7);
     const auto whole = [&](std::int64_t expected) {
         FUZZ_CHECK(std::holds_alternative<std::int64_t>(value) && std::get<std::int64_t>(value) == expected);
     };
@@ -204,8 +210,16 @@ void check_value(const std::vector<std::uint8_t>& bytes, std::int64_t offset, Va
             FUZZ_CHECK(std::holds_alternative<float>(value) &&
                        std::bit_cast<std::uint32_t>(std::get<float>(value)) == reading32);
             break;
+        case ValueType::LInt: whole(static_cast<std::int64_t>(reading64)); break;
+        case ValueType::ULInt:
+            FUZZ_CHECK(std::holds_alternative<std::uint64_t>(value) && std::get<std::uint64_t>(value) == reading64);
+            break;
+        case ValueType::LReal:
+            FUZZ_CHECK(std::holds_alternative<double>(value) &&
+                       std::bit_cast<std::uint64_t>(std::get<double>(value)) == reading64);
+            break;
     }
-    FUZZ_CHECK(is_floating(value) == (type == ValueType::Real));
+    FUZZ_CHECK(is_floating(value) == (type == ValueType::Real || type == ValueType::LReal));
     if (!is_floating(value)) {
         FUZZ_CHECK(is_finite(value));
         const std::string expected = std::holds_alternative<std::int64_t>(value)
@@ -214,9 +228,14 @@ void check_value(const std::vector<std::uint8_t>& bytes, std::int64_t offset, Va
         FUZZ_CHECK(value_text(value) == expected);
         return;
     }
+    if (const double* lreal = std::get_if<double>(&value)) {
+        FUZZ_CHECK(is_finite(value) == std::isfinite(*lreal));
+        if (std::isfinite(*lreal)) check_real_text<std::uint64_t>(*lreal, value_text(value), 17);
+        return;
+    }
     const float real = std::get<float>(value);
     FUZZ_CHECK(is_finite(value) == std::isfinite(real));
-    if (std::isfinite(real)) check_real_text(real, value_text(value));
+    if (std::isfinite(real)) check_real_text<std::uint32_t>(real, value_text(value), 9);
 }
 
 // The shown name and the unit of a channel planned from the name text.
@@ -305,6 +324,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check_value(bytes, channel.offset, type, decode_value(bytes, channel.offset, type));
     }
     FUZZ_CHECK(plan.request_bytes == std::max(plan.window_bytes, channels.back().offset + width));
-    check_hex_text(bytes, channels.back().offset);
+    check_hex_text(bytes, channels.back().offset, width);
     return 0;
 }

@@ -32,9 +32,11 @@ void area_bytes(TraceLog& log, const plc::AreaRow& row, bool item_failed, std::s
     dump(log, bytes);
 }
 
-void value_not_finite(TraceLog& log, std::string_view channel_name, std::string_view hex_digits) {
-    trace(log, "Wrn " + std::string(channel_name) + " is no finite number (Real " + std::string(hex_digits) +
-                   "): no channel");
+void value_not_finite(TraceLog& log, std::string_view channel_name, ValueType type, std::span<const std::uint8_t> bytes,
+                      std::int64_t offset) {
+    const ValueTypeRow& row = row_of(type);
+    trace(log, "Wrn " + std::string(channel_name) + " is no finite number (" + std::string(row.name) + " " +
+                   hex_text(bytes, offset, row.bytes) + "): no channel");
 }
 
 }  // namespace report

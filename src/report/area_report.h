@@ -7,6 +7,7 @@
 
 #include "plc/areas.h"
 #include "report/trace_log.h"
+#include "report/value_types.h"
 
 namespace report {
 
@@ -21,7 +22,9 @@ void split_read(TraceLog& log, std::int64_t reply_bytes, int pdu, std::int64_t r
 // dump of its bytes.
 void area_bytes(TraceLog& log, const plc::AreaRow& row, bool item_failed, std::span<const std::uint8_t> bytes);
 
-// A Real that is NaN or infinite gets no channel; the trace says why.
-void value_not_finite(TraceLog& log, std::string_view channel_name, std::string_view hex_digits);
+// A Real or LReal that is NaN or infinite gets no channel; the trace says
+// why, with the value's bytes at offset.
+void value_not_finite(TraceLog& log, std::string_view channel_name, ValueType type, std::span<const std::uint8_t> bytes,
+                      std::int64_t offset);
 
 }  // namespace report

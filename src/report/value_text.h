@@ -14,6 +14,8 @@ std::string value_text(const Value& value);
 // The shortest decimal that reads back as the same float, with a dot and no
 // exponent: 21.5 gives "21.5", 21 gives "21.0". Not for NaN or infinities.
 std::string real_text(float value);
+// The same for a double: 0.1 gives "0.1", 1e300 a 1 and 300 zeros and ".0".
+std::string real_text(double value);
 
 // The shortest decimal that reads back as the same double, with a dot only
 // when it has a fraction, never with an exponent: 80 gives "80", 0.5 "0.5".

@@ -48,11 +48,14 @@ const ValueTypeRow& row_of(ValueType type) {
     return value_types[0];
 }
 
-bool is_floating(const Value& value) { return std::holds_alternative<float>(value); }
+bool is_floating(const Value& value) {
+    return std::holds_alternative<float>(value) || std::holds_alternative<double>(value);
+}
 
 bool is_finite(const Value& value) {
-    const float* f = std::get_if<float>(&value);
-    return !f || std::isfinite(*f);
+    if (const float* f = std::get_if<float>(&value)) return std::isfinite(*f);
+    if (const double* d = std::get_if<double>(&value)) return std::isfinite(*d);
+    return true;
 }
 
 Value decode_value(std::span<const std::uint8_t> bytes, std::int64_t offset, ValueType type) {
@@ -61,9 +64,12 @@ Value decode_value(std::span<const std::uint8_t> bytes, std::int64_t offset, Val
         case ValueType::Int: return std::int64_t{static_cast<std::int16_t>(raw)};
         case ValueType::Bcd: return bcd(raw);
         case ValueType::Word:
-        case ValueType::DWord: return raw;
+        case ValueType::DWord:
+        case ValueType::ULInt: return raw;
         case ValueType::DInt: return std::int64_t{static_cast<std::int32_t>(static_cast<std::uint32_t>(raw))};
         case ValueType::Real: return std::bit_cast<float>(static_cast<std::uint32_t>(raw));
+        case ValueType::LInt: return static_cast<std::int64_t>(raw);
+        case ValueType::LReal: return std::bit_cast<double>(raw);
     }
     return raw;
 }

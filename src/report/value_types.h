@@ -10,33 +10,39 @@
 
 namespace report {
 
-enum class ValueType { Int, Bcd, Word, DInt, DWord, Real };
+enum class ValueType { Int, Bcd, Word, DInt, DWord, Real, LInt, ULInt, LReal };
 
 struct ValueTypeRow {
     ValueType type;
     std::string_view name;  // after ";" in a name text or "," in the parameter line; the unit without a unit text
-    int bytes;              // 2: the word alone; 4: the word and the next, most significant first
+    int bytes;              // 2: the word alone; 4 or 8: the word and the next one or three, most significant first
     bool legacy;            // read from a word line before the other types existed (not from a data-block line)
 };
 
 // Every value type. The order is the precedence: of several type parts in a
 // name text the one of the later row wins, wherever it stands; so does the
 // later row among several overrides, except that an override followed by a
-// comma wins over every one followed by a blank.
-inline constexpr std::array<ValueTypeRow, 6> value_types{{
+// comma wins over every one followed by a blank. A new type joins at the end,
+// so that no line without its name reads otherwise; Int stays first, the type
+// of a word line without a type part.
+inline constexpr std::array<ValueTypeRow, 9> value_types{{
     {ValueType::Int, "Int", 2, true},  // signed 16 bits
     {ValueType::Bcd, "Bcd", 2, true},  // four BCD digits, -1 for a digit A-F
     {ValueType::Word, "Word", 2, false},
     {ValueType::DInt, "DInt", 4, false},
     {ValueType::DWord, "DWord", 4, false},
     {ValueType::Real, "Real", 4, false},  // IEEE 754 single precision
+    {ValueType::LInt, "LInt", 8, false},
+    {ValueType::ULInt, "ULInt", 8, false},
+    {ValueType::LReal, "LReal", 8, false},  // IEEE 754 double precision
 }};
 
 const ValueTypeRow& row_of(ValueType type);
 
 // A value as the controller's bytes give it: a whole number (signed or
-// unsigned) or a floating-point number of the controller's precision.
-using Value = std::variant<std::int64_t, std::uint64_t, float>;
+// unsigned) or a floating-point number of the controller's precision (REAL
+// single, LREAL double).
+using Value = std::variant<std::int64_t, std::uint64_t, float, double>;
 
 bool is_floating(const Value& value);
 // False for a floating-point value that is NaN or infinite: no channel shows it.

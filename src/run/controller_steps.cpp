@@ -170,7 +170,7 @@ void show_area(const AreaPlan& area, const plc::AreaReply& reply, Results& resul
     for (const PlannedChannel& channel : area.channels) {
         const report::Value value = report::decode_value(bytes, channel.offset, channel.type);
         if (!report::is_finite(value)) {
-            report::value_not_finite(results.trace, channel.name, report::hex_text(bytes, channel.offset, 4));
+            report::value_not_finite(results.trace, channel.name, channel.type, bytes, channel.offset);
             continue;
         }
         report::channel_output(results.document, channel.name, channel.unit, value);

@@ -35,7 +35,7 @@ WordType word_type(std::string_view name_text, std::string_view parameter_line, 
 }
 
 struct DecodedWord {
-    std::int64_t value = 0;  // a Real's 32 bits
+    std::int64_t value = 0;  // a Real's 32 bits, an LReal's 64, a ULInt's as signed
     std::string unit;
     std::string display_name;
     ValueType type = ValueType::Int;
@@ -66,6 +66,7 @@ DecodedWord decode_word(std::string_view name_text, std::string_view parameter_l
     if (const auto* i = std::get_if<std::int64_t>(&value)) word.value = *i;
     if (const auto* u = std::get_if<std::uint64_t>(&value)) word.value = static_cast<std::int64_t>(*u);
     if (const auto* f = std::get_if<float>(&value)) word.value = std::bit_cast<std::uint32_t>(*f);
+    if (const auto* d = std::get_if<double>(&value)) word.value = std::bit_cast<std::int64_t>(*d);
     return word;
 }
 
@@ -272,10 +273,64 @@ TEST(DecodeWord, ValueTypesFromKnownBytes) {
     }
 }
 
-TEST(DecodeWord, RealThatIsNoFiniteNumberHasNoValueText) {
-    for (const char* hex_text : {"7FC00000", "FFC00001", "7F800000", "FF800000", "7F800001"}) {
-        SCOPED_TRACE(hex_text);
-        const DecodedWord word = decode_word("Temp;degC;Real", "Plc1.txt DBase=10,No=2", 1, hex_text);
+// The exact value of the double nearest to 1e300, as a fixed decimal.
+const std::string lreal_1e300 =
+    "1000000000000000052504760255204420248704468581108159154915854115511802457988908195786371375080447864043704443"
+    "832883878176942523235360430575644792184786706982848387200926575803737830233794788090059368953234970799945081"
+    "119038967640880074652742780142494579258788820056842838115669472196386865459400540160.0";
+
+TEST(DecodeWord, SixtyFourBitValuesFromKnownBytes) {
+    const std::string smallest = "0." + std::string(323, '0') + "5";
+    const TypedCase cases[] = {
+        {"FFFFFFFFFFFFFFFE", "Balance;Wh;LInt", "Plc1.txt Input,No=4", ValueType::LInt, -2, "-2", "Wh"},
+        {"8000000000000000", "Balance;LInt", "Plc1.txt Input,No=4", ValueType::LInt, INT64_MIN, "-9223372036854775808",
+         "LInt"},
+        {"7FFFFFFFFFFFFFFF", "Balance", "Plc1.txt Input,No=4,LInt", ValueType::LInt, INT64_MAX, "9223372036854775807",
+         "LInt"},
+        {"8000000000000001", "Pulses;pcs;ULInt", "Plc1.txt Input,No=4", ValueType::ULInt,
+         static_cast<std::int64_t>(0x8000000000000001u), "9223372036854775809", "pcs"},
+        {"FFFFFFFFFFFFFFFF", "Pulses", "Plc1.txt Input,No=4,ULInt", ValueType::ULInt, -1, "18446744073709551615",
+         "ULInt"},
+        {"4132D68740000000", "Energy;kWh;LReal", "Plc1.txt Input,No=4", ValueType::LReal, 0x4132D68740000000,
+         "1234567.25", "kWh"},
+        {"3FB999999999999A", "Gain;LReal", "Plc1.txt Input,No=4", ValueType::LReal, 0x3FB999999999999A, "0.1", "LReal"},
+        {"C05EDD2F1A9FBE77", "T", "Plc1.txt Input,No=4,LReal", ValueType::LReal,
+         static_cast<std::int64_t>(0xC05EDD2F1A9FBE77u), "-123.456", "LReal"},
+        {"3FF0000000000000", "One;;LReal", "Plc1.txt Input,No=4", ValueType::LReal, 0x3FF0000000000000, "1.0", ""},
+        {"8000000000000000", "Zero;;LReal", "Plc1.txt Input,No=4", ValueType::LReal, INT64_MIN, "-0.0", ""},
+        {"7E37E43C8800759C", "Big;;LReal", "Plc1.txt Input,No=4", ValueType::LReal, 0x7E37E43C8800759C,
+         lreal_1e300.c_str(), ""},
+        {"0000000000000001", "Tiny;;LReal", "Plc1.txt Input,No=4", ValueType::LReal, 1, smallest.c_str(), ""},
+        // The hex text ends early: the missing digits read 0.
+        {"3FF8", "Half;;LReal", "Plc1.txt Input,No=1", ValueType::LReal, 0x3FF8000000000000, "1.5", ""},
+        {"FFFFFFFF", "Count;;LInt", "Plc1.txt Input,No=1", ValueType::LInt,
+         static_cast<std::int64_t>(0xFFFFFFFF00000000u), "-4294967296", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.hex_text) + " / " + c.name_text + " / " + c.parameter_line);
+        const DecodedWord word = decode_word(c.name_text, c.parameter_line, 1, c.hex_text);
+        EXPECT_EQ(word.type, c.type);
+        EXPECT_EQ(word.value, c.value);
+        EXPECT_EQ(word.value_text, c.value_text);
+        EXPECT_EQ(word.unit, c.unit);
+        EXPECT_TRUE(word.finite);
+    }
+}
+
+TEST(DecodeWord, FloatingPointValueThatIsNoFiniteNumberHasNoValueText) {
+    struct Case {
+        const char* hex_text;
+        const char* name_text;
+    } cases[] = {
+        {"7FC00000", "Temp;degC;Real"},          {"FFC00001", "Temp;degC;Real"},
+        {"7F800000", "Temp;degC;Real"},          {"FF800000", "Temp;degC;Real"},
+        {"7F800001", "Temp;degC;Real"},          {"7FF8000000000000", "Temp;degC;LReal"},
+        {"FFF8000000000001", "Temp;degC;LReal"}, {"7FF0000000000000", "Temp;degC;LReal"},
+        {"FFF0000000000000", "Temp;degC;LReal"}, {"7FF0000000000001", "Temp;degC;LReal"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hex_text);
+        const DecodedWord word = decode_word(c.name_text, "Plc1.txt DBase=10,No=4", 1, c.hex_text);
         EXPECT_FALSE(word.finite);
         EXPECT_EQ(word.value_text, "");
         EXPECT_EQ(word.display_name, "Temp");
@@ -301,6 +356,15 @@ TEST(DecodeWord, TypePrecedence) {
         {"X;Realistic", "Plc1.txt Input,No=4", ValueType::Int, false},
         {"X;real", "Plc1.txt Input,No=4", ValueType::Int, false},
         {"X;Real;", "Plc1.txt Input,No=4", ValueType::Int, false},
+        // The 64-bit types come last in the table: each beats every shorter one.
+        {"X;LInt x;Real", "Plc1.txt Input,No=4", ValueType::LInt, false},
+        {"X;Real x;LReal", "Plc1.txt Input,No=4", ValueType::LReal, false},
+        {"X;LReal x;ULInt", "Plc1.txt Input,No=4", ValueType::LReal, false},
+        {"X;ULInt x;LInt;y", "Plc1.txt Input,No=4", ValueType::ULInt, false},
+        {"X;DWord x;LReal;", "Plc1.txt Input,No=4", ValueType::DWord, false},
+        {"X;LReals", "Plc1.txt Input,No=4", ValueType::Int, false},
+        {"X;lreal", "Plc1.txt Input,No=4", ValueType::Int, false},
+        {"X;Lint", "Plc1.txt Input,No=4", ValueType::Int, false},
         // Overrides win over type parts; among them a comma after the type
         // wins over a blank, then the later row.
         {"X;Real", "Plc1.txt Input,No=4,Int", ValueType::Int, true},
@@ -311,6 +375,12 @@ TEST(DecodeWord, TypePrecedence) {
         {"X", "Plc1.txt Input,No=4,DWord", ValueType::DWord, true},
         {"X", "Plc1.txt Input,No=4,Reals", ValueType::Int, false},
         {"X;Word", "Plc1.txt Input,No=4,real", ValueType::Word, false},
+        {"X;LReal", "Plc1.txt Input,No=4,Real", ValueType::Real, true},
+        {"X", "Plc1.txt Input,LInt,No=4,LReal", ValueType::LInt, true},
+        {"X", "Plc1.txt Input,Real,No=4,LInt", ValueType::Real, true},
+        {"X", "Plc1.txt Input,No=4,ULInt Profiler.Prf ,DWord", ValueType::ULInt, true},
+        {"X", "Plc1.txt Input,No=4,LInt Profiler.Prf ,ULInt", ValueType::ULInt, true},
+        {"X;Real", "Plc1.txt Input,No=4,LReal5", ValueType::Real, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name_text) + " / " + c.parameter_line);
@@ -325,10 +395,23 @@ TEST(DecodeWord, DataBlockLineTakesOnlyANewTypeThatEndsItsNameText) {
         const char* name_text;
         ValueType type;
     } cases[] = {
-        {"Temp;degC;Real", ValueType::Real}, {"Temp;Real", ValueType::Real},     {"Temp;Real  ", ValueType::Real},
-        {"Count;DInt", ValueType::DInt},     {"Total;;DWord", ValueType::DWord}, {"Speed;Word", ValueType::Word},
-        {"Temp;Real;degC", ValueType::Int},  {"Temp;Bcd", ValueType::Int},       {"Temp;Int", ValueType::Int},
-        {"Temp; Real", ValueType::Int},      {"Real", ValueType::Int},           {"Temp;Real x", ValueType::Int},
+        {"Temp;degC;Real", ValueType::Real},
+        {"Temp;Real", ValueType::Real},
+        {"Temp;Real  ", ValueType::Real},
+        {"Count;DInt", ValueType::DInt},
+        {"Total;;DWord", ValueType::DWord},
+        {"Speed;Word", ValueType::Word},
+        {"Temp;Real;degC", ValueType::Int},
+        {"Temp;Bcd", ValueType::Int},
+        {"Temp;Int", ValueType::Int},
+        {"Temp; Real", ValueType::Int},
+        {"Real", ValueType::Int},
+        {"Temp;Real x", ValueType::Int},
+        {"Energy;kWh;LReal", ValueType::LReal},
+        {"Count;LInt", ValueType::LInt},
+        {"Total;ULInt ", ValueType::ULInt},
+        {"Energy;LReal;kWh", ValueType::Int},
+        {"Energy;Real;LReal", ValueType::LReal},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name_text);
@@ -356,6 +439,30 @@ TEST(RealText, ShortestRoundTripWithADot) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
+        EXPECT_EQ(real_text(c.value), c.text);
+    }
+}
+
+TEST(RealText, DoubleShortestRoundTripWithADot) {
+    struct Case {
+        double value;
+        std::string text;
+    } cases[] = {
+        {0.1, "0.1"},
+        {21.0, "21.0"},
+        {-0.0, "-0.0"},
+        {1234567.25, "1234567.25"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {9007199254740993.0, "9007199254740992.0"},
+        {1e300, lreal_1e300},
+        {-1.7976931348623157e308,
+         "-179769313486231570814527423731704356798070567525844996598917476803157260780028538760589558"
+         "632766878171540458953514382464234321326889464182768467546703537516986049910576551282076245"
+         "490090389328944075868508455133942304583236903222948165808559332123348274797826204144723168"
+         "738177180919299881250404026184124858368.0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 30));
         EXPECT_EQ(real_text(c.value), c.text);
     }
 }

@@ -2,7 +2,9 @@
 // request reach, and what a word that is no number shows.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "run/channel_plan.h"
 #include "run/controller_steps.h"
@@ -31,6 +33,11 @@ TEST(ChannelPlan, RequestReachesPastTheWindowOnlyForAWideLastValue) {
         {"data block", plc::Area::DataBlock, {"", "", "T;Real"}, "Plc1.txt DBase=1,No=2", 6},
         {"data block, type not last", plc::Area::DataBlock, {"", "", "T;Real;u"}, "Plc1.txt DBase=1,No=2", 4},
         {"overview word", plc::Area::Output, {"T;;DWord"}, "Plc1.txt OverView,Group=6", 4},
+        {"LReal at the end", plc::Area::Input, {"", "", "", "", "", "", "T;;LReal"}, "Plc1.txt Input,No=4", 14},
+        {"LInt inside", plc::Area::Input, {"T;;LInt"}, "Plc1.txt Input,No=4", 8},
+        {"64-bit override", plc::Area::Merker, {}, "Plc1.txt Merker,No=3,ULInt", 8},
+        {"64-bit override in the capped merker window", plc::Area::Merker, {}, "Plc1.txt Merker,No=5,LReal", 8},
+        {"data block LInt", plc::Area::DataBlock, {"", "", "T;LInt"}, "Plc1.txt DBase=1,No=2", 10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -54,28 +61,50 @@ TEST(ChannelPlan, MerkersAloneAreCappedAndTheOverviewIsNot) {
     for (const run::AreaPlan& area : overview.areas) EXPECT_EQ(area.channels.size(), 1u);
 }
 
-TEST(ChannelPlan, RealThatIsNoNumberIsTracedAndGetsNoChannel) {
-    fake::reset();
-    fake::script().item_bytes[0] = {0x7F, 0x80, 0x00, 0x00, 0x00, 0x2A};
-    TempDir dir;
-    run::StartUp startup;
-    run::Results results;
-    ASSERT_TRUE(report::open_trace_log(results.trace, dir.file("Profiler.Trc")));
-    const run::Selection selection = run::interpret_parameter_line("Plc1.txt Input,Strt=4,No=3");
-    run::Profile profile;
-    profile.names[0][0] = "Temp;degC;Real";
-    profile.names[0][4] = "Level";
-    const run::ChannelPlan plan = run::plan_channels(selection, profile);
-    plc::TS7Client client;
-    client.create();
-    run::read_and_show({startup, selection, profile, plan}, client, results);
-    report::close_trace_log(results.trace);
-    EXPECT_EQ(rendered(results.document, report::Flavour::ConText), "ConText.EW8__Level 42, <EW8: Level (Int)>\r\n");
-    EXPECT_EQ(results.document.entries.size(), 1u);
-    const std::vector<std::string> trace = trace_messages(dir.read("Profiler.Trc"));
-    EXPECT_EQ(std::vector<std::string>(trace.end() - 3, trace.end()),
-              (std::vector<std::string>{"DMP Input-Bytes...", "DMP 7F 80 00 00 00 2A  .. .. .. .. .. .. .. ..",
-                                        "Wrn EW4: Temp is no finite number (Real 7F800000): no channel"}));
+TEST(ChannelPlan, FloatingPointValueThatIsNoNumberIsTracedAndGetsNoChannel) {
+    struct Case {
+        const char* name_text;
+        std::vector<std::uint8_t> bytes;
+        const char* dump;
+        const char* warning;
+        const char* out;
+    } cases[] = {
+        {"Temp;degC;Real",
+         {0x7F, 0x80, 0x00, 0x00, 0x00, 0x2A},
+         "DMP 7F 80 00 00 00 2A  .. .. .. .. .. .. .. ..",
+         "Wrn EW4: Temp is no finite number (Real 7F800000): no channel",
+         "ConText.EW8__Level 42, <EW8: Level (Int)>\r\n"},
+        {"Energy;kWh;LReal",
+         {0xFF, 0xF8, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x2A},
+         "DMP FF F8 00 00 00 00 00 01 00 2A  .. .. .. ..",
+         "Wrn EW4: Energy is no finite number (LReal FFF8000000000001): no channel",
+         "ConText.EW12__ 42, <EW12:  (Int)>\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name_text);
+        fake::reset();
+        fake::script().item_bytes[0] = c.bytes;
+        TempDir dir;
+        run::StartUp startup;
+        run::Results results;
+        ASSERT_TRUE(report::open_trace_log(results.trace, dir.file("Profiler.Trc")));
+        const run::Selection selection =
+            run::interpret_parameter_line("Plc1.txt Input,Strt=4,No=" + std::to_string(c.bytes.size() / 2));
+        run::Profile profile;
+        profile.names[0][0] = c.name_text;
+        profile.names[0][4] = "Level";
+        const run::ChannelPlan plan = run::plan_channels(selection, profile);
+        plc::TS7Client client;
+        client.create();
+        run::read_and_show({startup, selection, profile, plan}, client, results);
+        report::close_trace_log(results.trace);
+        EXPECT_EQ(rendered(results.document, report::Flavour::ConText), c.out);
+        EXPECT_EQ(results.document.entries.size(), 1u);
+        const std::vector<std::string> trace = trace_messages(dir.read("Profiler.Trc"));
+        ASSERT_GE(trace.size(), 3u);
+        EXPECT_EQ(std::vector<std::string>(trace.end() - 3, trace.end()),
+                  (std::vector<std::string>{"DMP Input-Bytes...", c.dump, c.warning}));
+    }
 }
 
 }  // namespace

@@ -188,6 +188,8 @@ TEST(SimData, ExampleDataFileLoads) {
               (Bytes{0x01, 0x2C, 0x01, 0x23, 0xFF, 0xFE, 0x00, 0x07}));
     ASSERT_EQ(memory.data_blocks.count(10), 1u);
     EXPECT_EQ(memory.data_blocks.at(10), (Bytes{0x00, 0x2A, 0x02, 0x50}));
+    ASSERT_EQ(memory.data_blocks.count(30), 1u);
+    EXPECT_EQ(memory.data_blocks.at(30), (Bytes{0x40, 0xFE, 0x24, 0x0C, 0x9F, 0xBE, 0x76, 0xC9}));
 }
 
 TEST(SimOptions, DefaultsAndEveryOption) {
