@@ -43,6 +43,8 @@ inline constexpr Range sixty_four_bit_values{190, 191, "tests/e2e/sixty_four_bit
 inline constexpr Range simulator{200, 209, "tests/sim/plc_simulator_test.cpp, tests/sim/sim_program_test.cpp"};
 inline constexpr Range wine{210, 211, "tests/windows/run-wine-tests"};
 inline constexpr Range bench{220, 229, "bench/run"};
+// 230 the simulator; nothing listens on 231.
+inline constexpr Range nagios{230, 231, "tests/nagios/run-nagios-test"};
 inline constexpr Range wire_fuzzer{240, 249, "fuzz/controller_wire_fuzzer.cpp"};
 
 inline constexpr std::array ranges{nobody,
@@ -65,6 +67,7 @@ inline constexpr std::array ranges{nobody,
                                    simulator,
                                    wine,
                                    bench,
+                                   nagios,
                                    wire_fuzzer};
 
 constexpr bool apart(const Range& a, const Range& b) { return a.last < b.first || b.last < a.first; }
