@@ -22,7 +22,11 @@
 // also go through the TSAP reading of a profile's texts (they reach it
 // unchecked): characters 1-2 and 4-5 as four hex digits, a digit outside
 // 0-9, A-F and a-f read as 0, and 0 for a shorter text or one that begins
-// with "$".
+// with "$". The name text also goes through the settings reading: each part
+// after the name and the unit is a setting that shows back as it was read, a
+// fault that sets nothing, or, when it holds no "=", "<" or ">", nothing;
+// the first fault of the text is that of its first faulting part, and every
+// setting read from the whole text shows back as one of its parts.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -32,6 +36,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +46,7 @@
 #include "report/value_text.h"
 #include "report/value_types.h"
 #include "run/channel_plan.h"
+#include "run/channel_settings.h"
 #include "run/profile.h"
 
 namespace {
@@ -279,6 +285,43 @@ void check_tsaps(const std::string& local, const std::string& remote) {
     FUZZ_CHECK(profile.remote_tsap == tsap_reading(remote));
 }
 
+// The parts after the name and the unit of the name text, its ending blanks aside.
+std::vector<std::string> parts_after_unit(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    for (int index = 0;; ++index) {
+        const std::size_t semicolon = text.find(';', from);
+        if (index >= 2) parts.push_back(text.substr(from, semicolon - from));
+        if (semicolon == std::string::npos) return parts;
+        from = semicolon + 1;
+    }
+}
+
+void check_settings(const std::string& name) {
+    const std::vector<std::string> parts = parts_after_unit(name);
+    std::optional<std::string> first_fault;
+    for (const std::string& part : parts) {
+        run::ChannelSettings settings;
+        const run::PartRead read = run::read_setting(part, settings);
+        FUZZ_CHECK(!(read.key && read.fault));
+        if (read.key) FUZZ_CHECK(run::setting_text(settings, *read.key) == part);
+        if (!read.key) {
+            for (const run::SettingKeyRow& row : run::setting_keys)
+                FUZZ_CHECK(run::setting_text(settings, row.key).empty());
+        }
+        if (!read.key && !read.fault) FUZZ_CHECK(part.find_first_of("=<>") == std::string::npos);
+        if (read.fault && !first_fault) first_fault = part;
+    }
+    const run::SettingsRead whole = run::read_settings(name);
+    FUZZ_CHECK(whole.error.has_value() == first_fault.has_value());
+    if (whole.error) FUZZ_CHECK(whole.error->part == *first_fault);
+    for (const run::SettingKeyRow& row : run::setting_keys) {
+        const std::string text = run::setting_text(whole.settings, row.key);
+        if (!text.empty()) FUZZ_CHECK(std::find(parts.begin(), parts.end(), text) != parts.end());
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -293,6 +336,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool data_block = parameter_line.find("DBase=") != std::string::npos;
 
     check_tsaps(name, parameter_line);
+    check_settings(name);
     check_dump_lines(dump_line_text(bytes), bytes);
 
     // One area's window with the name text on each of its word lines.
