@@ -1,5 +1,7 @@
 #include "report/messages.h"
 
+#include <algorithm>
+
 #include "text/text.h"
 
 namespace report::messages {
@@ -19,10 +21,29 @@ std::string selection_reads_no_word(std::string_view selection) {
     return "Error 1010: Selection '" + std::string(selection) + "' reads no word: give ,No= from 1 to 32";
 }
 
-std::string profile_lacks(std::string_view path, const std::vector<std::string>& keys) {
-    std::string out = "Error 1007: the profile " + std::string(path) + " has no value for";
-    for (std::size_t i = 0; i < keys.size(); ++i) out += (i ? ", " : " ") + text::trimmed(keys[i]);
+namespace {
+
+// " IP-Addr....: (written without the blank after the colon), SPS-Slot...:"
+std::string key_list(const std::vector<std::string>& keys, const std::vector<std::string>& without_blank) {
+    std::string out;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        out += (i ? ", " : " ") + text::trimmed(keys[i]);
+        if (std::find(without_blank.begin(), without_blank.end(), keys[i]) != without_blank.end())
+            out += " (written without the blank after the colon)";
+    }
     return out;
+}
+
+}  // namespace
+
+std::string profile_lacks(std::string_view path, const std::vector<std::string>& keys,
+                          const std::vector<std::string>& without_blank) {
+    return "Error 1007: the profile " + std::string(path) + " has no value for" + key_list(keys, without_blank);
+}
+
+std::string profile_invalid_lacking(const std::vector<std::string>& keys,
+                                    const std::vector<std::string>& without_blank) {
+    return std::string(profile_invalid) + " - no value for" + key_list(keys, without_blank);
 }
 
 std::string snap7_error(std::string_view snap7_text) { return "SPS " + text::trimmed(snap7_text); }

@@ -21,8 +21,15 @@ std::string run_failed(std::string_view what);  // Error 1009
 // A selection that reads nothing.
 std::string selection_names_no_area(std::string_view selection);  // Error 1010
 std::string selection_reads_no_word(std::string_view selection);  // Error 1010
-// For standard error, with Error 1007: which keys are missing.
-std::string profile_lacks(std::string_view path, const std::vector<std::string>& keys);
+// For standard error, with Error 1007: which keys are missing, and which of
+// them a line writes without the blank after the colon.
+std::string profile_lacks(std::string_view path, const std::vector<std::string>& keys,
+                          const std::vector<std::string>& without_blank = {});
+// Error 1007 naming the missing keys after its fixed text, for the monitor.
+std::string profile_invalid_lacking(const std::vector<std::string>& keys,
+                                    const std::vector<std::string>& without_blank = {});
+// For standard error, with Error 1006 of a run without arguments.
+inline constexpr std::string_view see_help = "no arguments given: see --help";
 
 // Labels of the calls whose failure reaches the document.
 inline constexpr std::string_view unit_connection = "Unit Connection";

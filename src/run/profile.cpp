@@ -39,8 +39,17 @@ bool key_value(const std::string& line, std::string_view key, std::string& value
     return true;
 }
 
+// The keys a run needs, as the profile writes them.
+constexpr std::string_view needed_keys[] = {"IP-Addr....: ", "SPS-Rack...: ", "SPS-Slot...: "};
+
 void read_key(Profile& profile, const std::string& line, int line_number) {
     if (line.size() < key_length) return;
+    for (std::string_view key : needed_keys) {
+        if (line.compare(0, key_length - 1, key.substr(0, key_length - 1)) == 0 && line[key_length - 1] != ' ') {
+            profile.keys_without_blank.emplace_back(key);
+            return;
+        }
+    }
     std::string con_typ;
     if (key_value(line, "IP-Addr....: ", profile.controller_address)) return;
     if (key_value(line, "SPS-Rack...: ", profile.rack_text)) {
@@ -121,9 +130,9 @@ std::uint16_t tsap(const std::string& tsap_text) {
 
 std::vector<std::string> missing_keys(const Profile& profile) {
     std::vector<std::string> missing;
-    if (profile.controller_address.empty()) missing.emplace_back("IP-Addr....: ");
-    if (profile.rack_text.empty()) missing.emplace_back("SPS-Rack...: ");
-    if (profile.slot_text.empty()) missing.emplace_back("SPS-Slot...: ");
+    if (profile.controller_address.empty()) missing.emplace_back(needed_keys[0]);
+    if (profile.rack_text.empty()) missing.emplace_back(needed_keys[1]);
+    if (profile.slot_text.empty()) missing.emplace_back(needed_keys[2]);
     return missing;
 }
 

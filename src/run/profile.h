@@ -21,6 +21,9 @@ struct Profile {
     std::string controller_address, rack_text, slot_text, controller_type;
     std::string local_tsap_text, remote_tsap_text;
     std::uint16_t connection_type = 1;
+    // Keys a run needs that a line writes without the blank after the colon
+    // ("IP-Addr....:192.0.2.1"): such a line sets nothing.
+    std::vector<std::string> keys_without_blank;
     std::string description, profile_label;
     int rack_line = 0, slot_line = 0;  // where the rack and slot were set, for messages
     // The name texts of the selected window's words, per area by byte offset.

@@ -59,6 +59,8 @@ int run_sensor(const StartUp& given_startup, Results& results, const std::vector
 
     if (!platform::is_regular_file(profile_path)) {
         report::early_error_output(doc, report::messages::profile_missing(profile_path));
+        // Whoever starts it by hand without arguments learns where to look.
+        if (arguments.empty()) report::diagnostic(startup.program, report::messages::see_help);
         return 0;
     }
     const Selection selection = interpret_parameter_line(parameter_line);
@@ -82,8 +84,9 @@ int run_sensor(const StartUp& given_startup, Results& results, const std::vector
 
     Profile profile = read_profile(profile_path, selection);
     if (const std::vector<std::string> missing = missing_keys(profile); !missing.empty()) {
-        report::early_error_output(doc, report::messages::profile_invalid);
-        report::diagnostic(startup.program, report::messages::profile_lacks(profile_path, missing));
+        report::early_error_output(doc, report::messages::profile_invalid_lacking(missing, profile.keys_without_blank));
+        report::diagnostic(startup.program,
+                           report::messages::profile_lacks(profile_path, missing, profile.keys_without_blank));
         return 0;
     }
     read_numbers(profile);

@@ -9,8 +9,11 @@
 
 namespace {
 
-const std::string error_1007_xml =
-    "<Prtg>\r\n\r\n<Error>1</Error>\r\n<Text>Error 1007: Profile Parameters invalid...</Text>\r\n\r\n</Prtg>\r\n";
+// The XML document of Error 1007 for a profile without a value for key.
+std::string error_1007_xml(const std::string& key) {
+    return "<Prtg>\r\n\r\n<Error>1</Error>\r\n<Text>Error 1007: Profile Parameters invalid... - no value for " + key +
+           "</Text>\r\n\r\n</Prtg>\r\n";
+}
 
 // A path in the working directory as the program under test spells it; Wine
 // shows the Linux root as drive Z:.
@@ -43,7 +46,10 @@ TEST(RunPaths, MissingProfileIsReportedInEveryFlavour) {
         for (const Case& c : cases) {
             const ProcessResult r = run_in(dir, program, c.args);
             EXPECT_EQ(r.out, error_1006(program, c.path)) << program.name << " " << c.path;
-            EXPECT_EQ(r.err, "");
+            // Started without arguments, it says where to look.
+            EXPECT_EQ(r.err,
+                      c.args.empty() ? std::string(program.program) + ": no arguments given: see --help\r\n" : "")
+                << program.name;
             EXPECT_EQ(r.exit_code, 0);
         }
     }
@@ -55,19 +61,26 @@ TEST(RunPaths, IncompleteProfileLeavesAnEmptyTraceFile) {
     dir.write("Plc1.txt", "IP-Addr....: 127.0.0.1\r\nSPS-Rack...: 0\r\n");
     dir.write("Profiler.Trc", "lines of an earlier run\r\n");
     const ProcessResult r = run_in(dir, xml_program, {"Plc1.txt", "Input,No=1", "Profiler.Prf"});
-    EXPECT_EQ(r.out, error_1007_xml);
+    EXPECT_EQ(r.out, error_1007_xml("SPS-Slot...:"));
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_TRUE(dir.exists("Profiler.Trc"));
     EXPECT_EQ(dir.read("Profiler.Trc"), "");
 
     const ProcessResult context = run_in(dir, context_program, {"Plc1.txt", "Input,No=1"});
-    EXPECT_EQ(context.out, "Error 1007: Profile Parameters invalid...\r\n");
+    EXPECT_EQ(context.out, "Error 1007: Profile Parameters invalid... - no value for SPS-Slot...:\r\n");
     // Standard error tells a person which keys to fill in.
     const std::string lacks = "brimtoquel-context: Error 1007: the profile ";
     EXPECT_EQ(context.err.rfind(lacks, 0), 0u) << context.err;
     const std::string tail = "Plc1.txt has no value for SPS-Slot...:\r\n";  // the path as the platform writes it
     EXPECT_TRUE(context.err.size() > tail.size() && context.err.substr(context.err.size() - tail.size()) == tail)
         << context.err;
+
+    // A key written without its blank sets nothing, and the error says so.
+    dir.write("Plc2.txt", "IP-Addr....:127.0.0.1\r\nSPS-Rack...: 0\r\nSPS-Slot...: 2\r\n");
+    const ProcessResult statistic = run_in(dir, statistic_program, {"Plc2.txt", "Input,No=1"});
+    EXPECT_EQ(statistic.out,
+              "Error 1007: Profile Parameters invalid... - no value for IP-Addr....: (written without the blank after "
+              "the colon)\r\n");
 }
 
 TEST(RunPaths, TraceFileThatCannotBeCreatedEndsTheRunAfterAPause) {
@@ -135,7 +148,7 @@ TEST(RunPaths, AClosedStandardErrorIsNoPlaceForTheTrace) {
         "/bin/sh", {"-c", "exec \"$0\" \"$@\" 2>&-", xml_program.path, "Plc1.txt", "Input,Strt=0,No=1", "Profiler.Prf"},
         dir.path());
     EXPECT_EQ(r.exit_code, 0);
-    EXPECT_EQ(r.out, error_1007_xml);
+    EXPECT_EQ(r.out, error_1007_xml("SPS-Rack...:"));
     const std::string trace = dir.read("Profiler.Trc");
     EXPECT_TRUE(std::filesystem::exists(dir.file("Profiler.Trc")));
     EXPECT_EQ(trace.find("brimtoquel:"), std::string::npos) << trace;

@@ -333,6 +333,15 @@ TEST(Profile, MissingKeysAreNamed) {
               std::vector<std::string>{});
 }
 
+TEST(Profile, KeysWrittenWithoutTheirBlankAreNoted) {
+    const Selection selection = interpret_parameter_line("Plc1.txt Input,No=1");
+    const run::Profile profile =
+        run::read_profile_text("IP-Addr....:192.0.2.1\nSPS-Rack...: 0\nSPS-Slot...:2\nSPS-Type...:S7\n", selection);
+    EXPECT_EQ(run::missing_keys(profile), (std::vector<std::string>{"IP-Addr....: ", "SPS-Slot...: "}));
+    EXPECT_EQ(profile.keys_without_blank, (std::vector<std::string>{"IP-Addr....: ", "SPS-Slot...: "}));
+    EXPECT_EQ(profile.controller_address, "");
+}
+
 TEST(ProfileNumbers, TsapTextsJoinCharactersOneTwoAndFourFiveAsHexDigits) {
     struct Case {
         const char* text;
