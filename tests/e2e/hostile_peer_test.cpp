@@ -438,6 +438,20 @@ TEST(HostilePeer, OnlyTheReplyToThisRequestShowsValues) {
     });
 }
 
+TEST(HostilePeer, OnlyAnS7MessageIsAnAnswer) {
+    // Protocol id 0x31 in place of S7's 0x32: no answer at all, not even the
+    // error its header carries.
+    const std::string other = changed(hostile::good_read_reply(input_bytes), 0, '\x31');
+    const std::string refusing =
+        hostile::data_frame(std::string("\x31\x02\x00\x00\x00\x00\x00\x00\x00\x00\x85\x00", 12));
+    run_against_peers({
+        {"read reply of protocol 0x31", "127.0.0.135", connected(false, 480, {{other}}), invalid_answer, 1},
+        {"read reply of protocol 0x31 (LOGO!)", "127.0.0.136", connected(true, 480, {{other}}), invalid_answer, 1, "",
+         true},
+        {"refusal of protocol 0x31", "127.0.0.137", connected(false, 480, {{refusing}}), invalid_answer, 1},
+    });
+}
+
 TEST(HostilePeer, AClockReplyMustAnswerTheClockRead) {
     const std::string clock_s7 = hostile::clock_reply().substr(7);
     // The clock read fails as the trace shows it; the read still shows its
