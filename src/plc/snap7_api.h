@@ -31,6 +31,8 @@ inline constexpr int S7WLTimer = 0x1D;
 // ask for, and for a reply that does not answer the request.
 inline constexpr int errCliAddressOutOfRange = 0x00900000;
 inline constexpr int errCliInvalidPlcAnswer = 0x00800000;
+// The PDU negotiation failed (also: a PDU too small for the read request).
+inline constexpr int errNegotiatingPDU = 0x00100000;
 // A result code holds a client error (the top 12 bits), an ISO-on-TCP error
 // (the next 4) and the system's socket error (the low 16), each 0 or one of
 // Snap7's codes.

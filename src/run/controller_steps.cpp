@@ -109,6 +109,12 @@ void trace_pdu(const plc::TS7Client& client, report::TraceLog& log) {
     report::pdu_negotiated(log, plc::pdu_negotiated(client));
 }
 
+// A negotiation that failed has its sizes traced as a good one has: the
+// negotiated size is what tells a PDU too small to read from other causes.
+void trace_failed_negotiation(const plc::TS7Client& client, int result, report::TraceLog& log) {
+    if ((result & errCliMask) == errNegotiatingPDU) trace_pdu(client, log);
+}
+
 bool connect_s7(const RunSettings& c, const plc::TS7Client& client, Results& results) {
     const Profile& profile = c.profile;
     plc::set_connection_type(client, profile.connection_type);
@@ -133,6 +139,7 @@ bool connect_s7(const RunSettings& c, const plc::TS7Client& client, Results& res
         report::connection_retry(results.trace);
         result = plc::connect_to(client, profile.controller_address, profile.rack, profile.slot);
     }
+    trace_failed_negotiation(client, result, results.trace);
     if (!succeeded_else_reported(c.startup, results, result, messages::unit_connection, connection_hint(c, client)))
         return false;
     report::connected_by_rack(results.trace, profile.controller_address, profile.rack, profile.slot);
@@ -144,6 +151,7 @@ bool connect_logo(const RunSettings& c, const plc::TS7Client& client, Results& r
     const Profile& profile = c.profile;
     const int result =
         plc::connect_by_tsaps(client, profile.controller_address, profile.local_tsap, profile.remote_tsap);
+    trace_failed_negotiation(client, result, results.trace);
     if (!succeeded_else_reported(c.startup, results, result, messages::unit_connection, connection_hint(c, client)))
         return false;
     report::connected_by_tsaps(results.trace, profile.controller_address, profile.local_tsap_text,

@@ -522,9 +522,10 @@ TEST(HostilePeer, APduTooSmallForAReadFailsTheConnection) {
     const Reply good{hostile::good_read_reply(input_bytes)};
     // 84 bytes carry the six-item read request; the 3 words' reply (66 bytes) fits.
     run_against_peers({
-        {"PDU of 0 bytes", "127.0.0.177", connected(false, 0, {good}), failed, 2},
-        {"PDU of 40 bytes", "127.0.0.178", connected(false, 40, {good}), failed, 2},
-        {"PDU of 83 bytes (LOGO!)", "127.0.0.179", connected(true, 83, {good}), failed, 1, "", true},
+        // The negotiated size is traced, as after a good negotiation.
+        {"PDU of 0 bytes", "127.0.0.177", connected(false, 0, {good}), failed, 2, "PDU Negotiated = 0"},
+        {"PDU of 40 bytes", "127.0.0.178", connected(false, 40, {good}), failed, 2, "PDU Negotiated = 40"},
+        {"PDU of 83 bytes (LOGO!)", "127.0.0.179", connected(true, 83, {good}), failed, 1, "PDU Negotiated = 83", true},
         {"PDU of 84 bytes", "127.0.0.163", connected(false, 84, {good}), shows_values, 1, "PDU Negotiated = 84"},
     });
 }

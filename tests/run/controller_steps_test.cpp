@@ -280,6 +280,19 @@ TEST_F(Connection, PastTheDeadlineTheRetryDoesNotPauseAndTheErrorSaysWhy) {
               (Lines{"SPS Connection failed - Retry", "SPS Unit Connection --> SPS Run time limit of 30 s reached"}));
 }
 
+TEST_F(Connection, AWaitEndedAFewMillisecondsBeforeItsDeadlineStillReportsTheRunTimeLimit) {
+    // Snap7 counts whole milliseconds, rounded down: a wait its deadline ends
+    // returns up to a tick before it. Forced: the scripted call fails at once,
+    // 10 ms before the waits' deadline (the run's deadline less the 500 ms
+    // kept for the end of the run).
+    startup.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(510);
+    profile.controller_type = "LOGO!";
+    fake::script().connect_result = 0x0002000D;
+    EXPECT_FALSE(connect());
+    EXPECT_EQ(rendered(results.document),
+              "<Error>1</Error>\r\n<Text>Unit Connection: SPS Run time limit of 30 s reached</Text>\r\n\r\n");
+}
+
 TEST(ClockText, FormatsValidClocksAndZeroesInvalidOnes) {
     struct Case {
         int year, month, day, hour, minute, second;
