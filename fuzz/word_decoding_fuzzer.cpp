@@ -13,9 +13,10 @@
 // with one dot and no exponent that reads back as the same float or double bit
 // for bit, without trailing zeros but ".0", and with at most 9 (17)
 // significant digits unless whole; the type is the override's when the line has one, else that of a
-// type part, and no type later in the table (or, among overrides, none with a
-// comma when the chosen one has none) occurs too; a data-block line takes only
-// a new type part that ends it and shows its name text up to the first ";"
+// type part (followed by a blank, the end, or ";" and a setting), and no type
+// later in the table (or, among overrides, none with a comma when the chosen
+// one has none) occurs too; a data-block line takes only a new type part that
+// ends it, its settings aside, and shows its name text up to the first ";"
 // with the type's name as unit; on a word line the unit is the type's name
 // when the name text has no unit part or the type is overridden, and the
 // shown name and the unit hold no ";". The name text and the parameter line
@@ -118,6 +119,22 @@ bool contains(const std::string& s, char before, std::string_view name, char aft
     return s.find(before + std::string(name) + after) != std::string::npos;
 }
 
+bool is_setting_part(std::string_view part) { return part.find_first_of("=<>") != std::string_view::npos; }
+
+// ";NAME" followed by a blank, or by ";" and a part that is a setting.
+bool has_type_part(const std::string& text, std::string_view name) {
+    const std::string mark = ";" + std::string(name);
+    for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1)) {
+        const std::size_t after = at + mark.size();
+        if (after >= text.size()) continue;
+        if (text[after] == ' ') return true;
+        if (text[after] == ';' &&
+            is_setting_part(std::string_view(text).substr(after + 1, text.find(';', after + 1) - after - 1)))
+            return true;
+    }
+    return false;
+}
+
 std::size_t rank(ValueType type) { return static_cast<std::size_t>(&row_of(type) - value_types.data()); }
 
 // The chosen type occurs and beats every other that occurs; on a data-block
@@ -142,15 +159,18 @@ void check_type_choice(const std::string& name, const std::string& line, ValueTy
         return;
     }
     if (data_block) return;
-    if (type != ValueType::Int) FUZZ_CHECK(contains(name_blank, ';', chosen, ' '));
+    if (type != ValueType::Int) FUZZ_CHECK(has_type_part(name_blank, chosen));
     for (const ValueTypeRow& row : value_types)
-        if (rank(row.type) > rank(type)) FUZZ_CHECK(!contains(name_blank, ';', row.name, ' '));
+        if (rank(row.type) > rank(type)) FUZZ_CHECK(!has_type_part(name_blank, row.name));
 }
 
-// A data-block line without an override: only a new type part that ends it.
+// A data-block line without an override: only a new type part that ends it,
+// the parts that are settings after it aside.
 void check_data_block_type(const std::string& name, ValueType type) {
     std::string_view end = name;
     while (!end.empty() && end.back() == ' ') end.remove_suffix(1);
+    while (end.rfind(';') != std::string_view::npos && is_setting_part(end.substr(end.rfind(';') + 1)))
+        end = end.substr(0, end.rfind(';'));
     FUZZ_CHECK(!row_of(type).legacy || type == ValueType::Int);
     for (const ValueTypeRow& row : value_types) {
         if (row.legacy) continue;

@@ -15,8 +15,8 @@ std::string channel_key(std::string_view channel_name) {
 std::string ContextLines::document_text(const Document& doc) const {
     return line_document(doc, [](std::string& out, const Channel& channel, int) {
         const std::string unit = channel.unit.empty() ? std::string("#") : channel.unit;
-        append_line(out, "ConText." + channel_key(channel.name) + " " + value_text(channel.value) + ", <" +
-                             channel.name + " (" + unit + ")>");
+        append_line(out, "ConText." + channel_key(channel.name) + " " + shown_text(channel) + ", <" + channel.name +
+                             " (" + unit + ")>");
     });
 }
 

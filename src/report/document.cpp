@@ -5,7 +5,11 @@ namespace report {
 void document_header(Document& doc) { doc.opened = true; }
 
 void channel_output(Document& doc, std::string name, std::string unit, Value value) {
-    doc.entries.emplace_back(Channel{std::move(name), std::move(unit), value, {}, false});
+    Channel channel;
+    channel.name = std::move(name);
+    channel.unit = std::move(unit);
+    channel.value = value;
+    doc.entries.emplace_back(std::move(channel));
 }
 
 void channel_output(Document& doc, Channel channel) { doc.entries.emplace_back(std::move(channel)); }

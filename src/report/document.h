@@ -26,7 +26,10 @@ struct Channel {
     std::string unit;  // empty: none given
     Value value;
     Limits limits;
-    bool bit = false;  // shows 0 or 1
+    bool bit = false;             // shows 0 or 1
+    std::string text;             // the value as rounded to places; empty: the value's own text
+    std::optional<int> decimals;  // the places it is rounded to
+    std::string lookup;           // a PRTG value lookup; empty: none
 };
 
 struct DocumentError {

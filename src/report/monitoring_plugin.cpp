@@ -62,8 +62,8 @@ std::string MonitoringPlugin::document_text(const Document& doc) const {
         perf += perfdata(*channel);
         const ChannelState cs = channel_state(*channel);
         if (cs.state == State::Ok) continue;
-        beyond += channel->name + " = " + value_text(channel->value) +
-                  (channel->unit.empty() ? "" : " " + channel->unit) + " (" + cs.reason + ")\n";
+        beyond += channel->name + " = " + shown_text(*channel) + (channel->unit.empty() ? "" : " " + channel->unit) +
+                  " (" + cs.reason + ")\n";
     }
     // A "|" in a message would split it from the performance data.
     for (char& c : status)

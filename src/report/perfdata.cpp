@@ -29,7 +29,7 @@ std::string perfdata_range(std::optional<double> above, std::optional<double> be
 
 std::string perfdata(const Channel& channel) {
     const Limits& l = channel.limits;
-    std::string out = perfdata_label(channel) + "=" + value_text(channel.value);
+    std::string out = perfdata_label(channel) + "=" + shown_text(channel);
     if (is_known_uom(channel.unit)) out += channel.unit;
     out += ';';
     out += perfdata_range(l.warn_above, l.warn_below);

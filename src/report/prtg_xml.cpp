@@ -17,16 +17,34 @@ void error_lines(std::string& out, std::string_view message) {
     append_line(out, "");
 }
 
+// PRTG sets a channel's limits from these when it creates the channel; the
+// numbers are the shortest decimals that read back as the limits.
+void limit_lines(std::string& out, const Limits& limits) {
+    if (!limits.any()) return;
+    append_line(out, "<LimitMode>1</LimitMode>");
+    const auto line = [&out](std::string_view element, const std::optional<double>& limit) {
+        if (limit)
+            append_line(out,
+                        "<" + std::string(element) + ">" + number_text(*limit) + "</" + std::string(element) + ">");
+    };
+    line("LimitMaxError", limits.error_above);
+    line("LimitMaxWarning", limits.warn_above);
+    line("LimitMinWarning", limits.warn_below);
+    line("LimitMinError", limits.error_below);
+}
+
 void channel_lines(std::string& out, const Channel& channel) {
     append_line(out, "");
     append_line(out, "<Result><Channel>" + xml_text(channel.name) + "</Channel>");
-    if (!channel.unit.empty()) {
-        append_line(out, "<Unit>Custom</Unit>");
-        append_line(out, "<CustomUnit>" + xml_text(channel.unit) + "</CustomUnit>");
-    }
-    // Without the flag PRTG shows a fraction as 0.
-    if (is_floating(channel.value)) append_line(out, "<Float>1</Float>");
-    append_line(out, "<Value>" + value_text(channel.value) + "</Value></Result>");
+    // A value lookup replaces the unit's text; PRTG takes it on a Custom unit.
+    if (!channel.unit.empty() || !channel.lookup.empty()) append_line(out, "<Unit>Custom</Unit>");
+    if (!channel.unit.empty()) append_line(out, "<CustomUnit>" + xml_text(channel.unit) + "</CustomUnit>");
+    // Without the flag PRTG shows a fraction as 0; with places, it follows them.
+    if (channel.decimals ? *channel.decimals > 0 : is_floating(channel.value)) append_line(out, "<Float>1</Float>");
+    if (channel.decimals) append_line(out, "<DecimalMode>All</DecimalMode>");
+    limit_lines(out, channel.limits);
+    if (!channel.lookup.empty()) append_line(out, "<ValueLookup>" + xml_text(channel.lookup) + "</ValueLookup>");
+    append_line(out, "<Value>" + shown_text(channel) + "</Value></Result>");
 }
 
 struct EntryLines {

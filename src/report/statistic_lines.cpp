@@ -10,7 +10,7 @@ std::string StatisticLines::document_text(const Document& doc) const {
         if (count > statistic_channel_limit) return;
         const std::string unit = channel.unit.empty() ? std::string("#") : channel.unit;
         append_line(out, "Message." + channel.name + ": " + channel.name + " (" + unit + ")");
-        append_line(out, "Statistic." + channel.name + ": " + value_text(channel.value));
+        append_line(out, "Statistic." + channel.name + ": " + shown_text(channel));
         append_line(out, "");
     });
 }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "report/document.h"
 #include "text/text.h"
 
 namespace report {
@@ -11,6 +12,10 @@ std::string value_text(const Value& value) {
     if (const auto* u = std::get_if<std::uint64_t>(&value)) return std::to_string(*u);
     if (const auto* d = std::get_if<double>(&value)) return real_text(*d);
     return real_text(std::get<float>(value));
+}
+
+std::string shown_text(const Channel& channel) {
+    return channel.text.empty() ? value_text(channel.value) : channel.text;
 }
 
 namespace {

@@ -11,6 +11,10 @@ namespace report {
 // that reads back as the same number, with a dot and no exponent.
 std::string value_text(const Value& value);
 
+struct Channel;
+// The value as the channel shows it: rounded to its places, or value_text's.
+std::string shown_text(const Channel& channel);
+
 // The shortest decimal that reads back as the same float, with a dot and no
 // exponent: 21.5 gives "21.5", 21 gives "21.0". Not for NaN or infinities.
 std::string real_text(float value);

@@ -29,11 +29,19 @@ std::int64_t bcd(std::uint64_t word) {
     return v;
 }
 
-// The part after the last ";" of a data-block word line, blanks after it aside.
+// A part that holds "=", "<" or ">" is a setting (or a bad one, which ends the run).
+bool is_setting(std::string_view part) { return part.find_first_of("=<>") != std::string_view::npos; }
+
+// The part after the last ";" of a data-block word line that is no setting,
+// blanks after it aside.
 ValueType data_block_type(std::string_view name_text) {
     std::string_view t = name_text;
     while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-    const std::size_t semicolon = t.rfind(';');
+    std::size_t semicolon = t.rfind(';');
+    while (semicolon != std::string_view::npos && is_setting(t.substr(semicolon + 1))) {
+        t = t.substr(0, semicolon);
+        semicolon = t.rfind(';');
+    }
     if (semicolon == std::string_view::npos) return ValueType::Int;
     for (const ValueTypeRow& row : value_types)
         if (!row.legacy && t.substr(semicolon + 1) == row.name) return row.type;
@@ -76,10 +84,14 @@ Value decode_value(std::span<const std::uint8_t> bytes, std::int64_t offset, Val
 
 ValueType named_type(std::string_view name_text, bool data_block) {
     if (data_block) return data_block_type(name_text);
-    // ";Int", ";Bcd", ... each followed by a blank or the end; the later row wins.
+    // ";Int", ";Bcd", ... each followed by a blank, the end, or ";" and a
+    // setting; the later row wins.
     const ValueTypeRow* chosen = &value_types.front();
-    for_each_type_part(name_text, ';', [&](const ValueTypeRow& row, char following) {
-        if (following == ' ' && &row > chosen) chosen = &row;
+    for_each_type_part(name_text, ';', [&](const ValueTypeRow& row, char following, std::size_t after) {
+        if (&row <= chosen) return;
+        if (following == ' ' ||
+            (following == ';' && is_setting(name_text.substr(after + 1, name_text.find(';', after + 1) - after - 1))))
+            chosen = &row;
     });
     return chosen->type;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 
 namespace report {
@@ -53,21 +54,28 @@ bool is_finite(const Value& value);
 Value decode_value(std::span<const std::uint8_t> bytes, std::int64_t offset, ValueType type);
 
 // The type a word line's name text gives by its type part; Int without one.
-// A data-block word line counts only a type part that ends its name text and
-// is not one of the legacy types (those were never read from it).
+// A type part counts when a blank, the end, or ";" and a setting (a part with
+// "=", "<" or ">") follows it. A data-block word line counts only a type part
+// that ends its name text, its settings aside, and is not one of the legacy
+// types (those were never read from it).
 ValueType named_type(std::string_view name_text, bool data_block = false);
 
 // Calls found(row, following) for every type name that follows mark in
 // text: ";Real" in a name text, ",Real" in the parameter line; following is
 // the character after it, a blank at the end of the text. No type name
-// begins another, so one mark is followed by one at most.
+// begins another, so one mark is followed by one at most. A found that takes
+// a third argument gets the index of the character after the name.
 template <typename Found>
 void for_each_type_part(std::string_view text, char mark, Found found) {
     for (std::size_t at = text.find(mark); at != std::string_view::npos; at = text.find(mark, at + 1)) {
         const std::string_view rest = text.substr(at + 1);
         for (const ValueTypeRow& row : value_types) {
             if (!rest.starts_with(row.name)) continue;
-            found(row, rest.size() > row.name.size() ? rest[row.name.size()] : ' ');
+            const char following = rest.size() > row.name.size() ? rest[row.name.size()] : ' ';
+            if constexpr (std::is_invocable_v<Found, const ValueTypeRow&, char, std::size_t>)
+                found(row, following, at + 1 + row.name.size());
+            else
+                found(row, following);
             break;
         }
     }

@@ -30,26 +30,49 @@ void name_and_unit(std::string_view name_text, report::ValueType type, bool over
     if (overridden) unit = type_name;
 }
 
+report::Presentation presentation_of(const ChannelSettings& settings) {
+    report::Presentation p;
+    if (const auto& s = settings.scale)
+        p.scale = report::LinearScale{s->raw_low.value, s->raw_high.value, s->low.value, s->high.value};
+    if (settings.decimals) p.decimals = static_cast<int>(settings.decimals->value);
+    const auto value_of = [](const std::optional<SettingNumber>& n) -> std::optional<double> {
+        return n ? std::optional<double>(n->value) : std::nullopt;
+    };
+    p.limits = {value_of(settings.warn_above), value_of(settings.warn_below), value_of(settings.error_above),
+                value_of(settings.error_below)};
+    if (settings.lookup) p.lookup = *settings.lookup;
+    return p;
+}
+
 AreaPlan plan_area(const plc::AreaRow& row, const Selection& s, const Profile& profile, std::int64_t last,
                    std::int64_t& walked_end) {
     const bool data_block = row.area == plc::Area::DataBlock;
     const auto& names = profile.names_of(row.area);
     const std::string channel_prefix =
         data_block ? "DB" + text::decimal_text(s.data_block) + ".DBW" : std::string(row.channel_prefix);
-    AreaPlan plan{row.area, {}};
+    AreaPlan plan{row.area, {}, {}};
     const std::int64_t first = s.start_address;
+    plan.channels.reserve(static_cast<std::size_t>(std::max<std::int64_t>(0, (last - first) / 2 + 1)));
     for (std::int64_t address = first; address <= last;) {
         const std::int64_t offset = address - first;
         const std::string& name_text =
             offset < static_cast<std::int64_t>(names.size()) ? names[static_cast<std::size_t>(offset)] : "";
+        const WordSettings* settings = profile.settings_of(row.area, offset);
         const bool overridden = s.type_override.has_value();
-        const report::ValueType type = overridden ? *s.type_override : report::named_type(name_text, data_block);
+        // A line with settings gives its type from its whole text.
+        const report::ValueType type =
+            overridden ? *s.type_override
+                       : report::named_type(settings ? std::string_view(settings->name_text) : name_text, data_block);
         // A data-block word shows only its name; the rest after ";" is dropped.
         const std::string shown = data_block ? copy(name_text, 1, position_of(";", name_text + ";") - 1) : name_text;
-        PlannedChannel channel{offset, address, type, {}, {}};
+        PlannedChannel channel{offset, address, type, {}, {}, -1};
         std::string display;
         name_and_unit(shown, type, overridden, display, channel.unit);
         channel.name = channel_prefix + text::decimal_text(address) + ": " + display;
+        if (settings) {
+            channel.presentation = static_cast<int>(plan.presentations.size());
+            plan.presentations.push_back(presentation_of(settings->settings));
+        }
         plan.channels.push_back(std::move(channel));
         address += report::row_of(type).bytes;
         walked_end = std::max(walked_end, address - first);

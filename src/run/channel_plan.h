@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "plc/areas.h"
+#include "report/shown_value.h"
 #include "report/value_types.h"
 #include "run/parameter_line.h"
 #include "run/profile.h"
@@ -19,13 +20,16 @@ struct PlannedChannel {
     std::int64_t offset = 0;   // of its first byte in the area's bytes
     std::int64_t address = 0;  // its byte address in the controller
     report::ValueType type = report::ValueType::Int;
-    std::string name;  // "EW0: Boiler temperature"
-    std::string unit;  // empty: none
+    std::string name;       // "EW0: Boiler temperature"
+    std::string unit;       // empty: none
+    int presentation = -1;  // its line's settings, in the area's presentations; -1: none
 };
 
 struct AreaPlan {
     plc::Area area = plc::Area::Input;
     std::vector<PlannedChannel> channels;
+    // Apart from the channels: most lines have no settings.
+    std::vector<report::Presentation> presentations;
 };
 
 struct ChannelPlan {

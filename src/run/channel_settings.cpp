@@ -1,9 +1,9 @@
 #include "run/channel_settings.h"
 
-#include <charconv>
 #include <cmath>
-#include <system_error>
 #include <vector>
+
+#include "text/text.h"
 
 namespace run {
 
@@ -67,13 +67,9 @@ std::optional<SettingNumber> setting_number(std::string_view text) {
         if (i == fraction_from) return std::nullopt;
     }
     if (i != text.size()) return std::nullopt;
-    // from_chars reads the same grammar in every locale but takes no "+".
-    const std::string_view unsigned_text = text.substr(digits_from);
-    double value = 0;
-    const auto [end, error] = std::from_chars(unsigned_text.data(), unsigned_text.data() + unsigned_text.size(), value,
-                                              std::chars_format::fixed);
-    if (error != std::errc() || end != unsigned_text.data() + unsigned_text.size()) return std::nullopt;
-    return SettingNumber{text[0] == '-' ? -value : value, std::string(text)};
+    const std::optional<double> value = text::decimal_value(text);
+    if (!value || !std::isfinite(*value)) return std::nullopt;
+    return SettingNumber{*value, std::string(text)};
 }
 
 PartRead read_setting(std::string_view part, ChannelSettings& settings) {

@@ -181,7 +181,26 @@ void show_area(const AreaPlan& area, const plc::AreaReply& reply, Results& resul
             report::value_not_finite(results.trace, channel.name, channel.type, bytes, channel.offset);
             continue;
         }
-        report::channel_output(results.document, channel.name, channel.unit, value);
+        if (channel.presentation < 0) {
+            report::channel_output(results.document, channel.name, channel.unit, value);
+            continue;
+        }
+        const report::Presentation& p = area.presentations[static_cast<std::size_t>(channel.presentation)];
+        report::ShownValue shown = report::shown_value(value, p);
+        // A scale can take a value beyond a double's range.
+        if (!report::is_finite(shown.value)) {
+            report::value_not_finite(results.trace, channel.name, channel.type, bytes, channel.offset);
+            continue;
+        }
+        report::Channel shaped;
+        shaped.name = channel.name;
+        shaped.unit = channel.unit;
+        shaped.value = shown.value;
+        shaped.limits = p.limits;
+        shaped.text = std::move(shown.text);
+        shaped.decimals = p.decimals;
+        shaped.lookup = p.lookup;
+        report::channel_output(results.document, std::move(shaped));
     }
 }
 
@@ -229,6 +248,9 @@ void read_and_show(const RunSettings& c, const plc::TS7Client& client, Results& 
                                  read_hint(c, reported_area)))
         return;
 
+    std::size_t channels = results.document.entries.size() + 1;
+    for (const AreaPlan& area : plan.areas) channels += area.channels.size();
+    results.document.entries.reserve(channels);
     for (const AreaPlan& area : plan.areas) show_area(area, reply, results);
 
     // A selected area the controller did not answer for is an error, not an

@@ -1,5 +1,6 @@
 #include "run/profile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -84,6 +85,39 @@ bool passes_filter(const Selection& selection, const std::string& working) {
            position_of(copy(working, 3, 1), "E A M") > 0;
 }
 
+std::string_view fault_text(SettingFault fault) {
+    switch (fault) {
+        case SettingFault::NumberDoesNotParse: return "a number that does not parse";
+        case SettingFault::ScaleRangeEmpty: return "scale with RAW_LOW equal to RAW_HIGH";
+        case SettingFault::DecimalsOutsideRange: return "decimals outside 0 to 6";
+        case SettingFault::UnknownKey: return "unknown key";
+        case SettingFault::LookupWithoutName: return "lookup without a name";
+    }
+    return "";
+}
+
+bool has_any(const ChannelSettings& s) {
+    return s.scale || s.decimals || s.warn_above || s.warn_below || s.error_above || s.error_below || s.lookup;
+}
+
+// A later line for the same word replaces the settings of an earlier one.
+void store_settings(Profile& profile, plc::Area area, std::int64_t offset, std::string_view name_text,
+                    int line_number) {
+    if (!profile.word_settings.empty())
+        std::erase_if(profile.word_settings,
+                      [&](const WordSettings& w) { return w.area == area && w.offset == offset; });
+    // Every setting holds one of these: a line without them has none.
+    if (std::none_of(name_text.begin(), name_text.end(), [](char c) { return c == '=' || c == '<' || c == '>'; }))
+        return;
+    SettingsRead read = read_settings(name_text);
+    if (read.error)
+        throw ParseFailure::described(
+            "not a setting", read.error->part,
+            "profile line " + text::decimal_text(line_number) + ", " + std::string(fault_text(read.error->fault)));
+    if (!has_any(read.settings)) return;
+    profile.word_settings.push_back({area, offset, std::string(name_text), std::move(read.settings)});
+}
+
 void read_word_line(Profile& profile, const Selection& selection, const std::string& line, int line_number) {
     const std::string working =
         text::begins_with(line, "* DB") ? "* D" + tail_up_to_99(line, position_of(".", line) + 3) : line;
@@ -109,6 +143,12 @@ void read_word_line(Profile& profile, const Selection& selection, const std::str
         if (block != selection.data_block) return;
     }
     profile.names[static_cast<std::size_t>(*area)][static_cast<std::size_t>(offset)] = name;
+
+    // The settings come from the whole line: the name's cut does not cut them.
+    std::size_t from = static_cast<std::size_t>(position_of(":", working)) + 1;
+    if (text::begins_with(line, "* DB")) from = from - 3 + static_cast<std::size_t>(position_of(".", line)) + 2;
+    const std::string_view name_text = from < line.size() ? std::string_view(line).substr(from) : "";
+    store_settings(profile, *area, offset, name_text, line_number);
 }
 
 // "02.00" gives 0x0200: characters 1-2 and 4-5 joined as four hex digits;
@@ -127,6 +167,12 @@ std::uint16_t tsap(const std::string& tsap_text) {
 }
 
 }  // namespace
+
+const WordSettings* Profile::settings_of(plc::Area area, std::int64_t offset) const {
+    for (const WordSettings& w : word_settings)
+        if (w.area == area && w.offset == offset) return &w;
+    return nullptr;
+}
 
 std::vector<std::string> missing_keys(const Profile& profile) {
     std::vector<std::string> missing;

@@ -8,12 +8,22 @@
 #include <vector>
 
 #include "plc/areas.h"
+#include "run/channel_settings.h"
 #include "run/parameter_line.h"
 
 namespace run {
 
 inline constexpr int name_table_size = 128;
 using NameTable = std::array<std::string, name_table_size>;
+
+// The settings of a stored word line that has any: its whole name text (not
+// cut to a name's 99 characters), where it stands, and what its settings say.
+struct WordSettings {
+    plc::Area area = plc::Area::Input;
+    std::int64_t offset = 0;
+    std::string name_text;
+    ChannelSettings settings;
+};
 
 // What the profile says: its texts exactly as its lines give them, and the
 // numbers read from them once the profile is known to be complete.
@@ -28,12 +38,16 @@ struct Profile {
     int rack_line = 0, slot_line = 0;  // where the rack and slot were set, for messages
     // The name texts of the selected window's words, per area by byte offset.
     std::array<NameTable, plc::areas.size()> names;
+    // The settings of those words whose line has any; few lines have them.
+    std::vector<WordSettings> word_settings;
 
     // Set by read_numbers.
     std::int32_t rack = 0, slot = 0;
     std::uint16_t local_tsap = 0, remote_tsap = 0;
 
     const NameTable& names_of(plc::Area area) const { return names[static_cast<std::size_t>(area)]; }
+    // Nullptr for a word whose line has no settings.
+    const WordSettings* settings_of(plc::Area area, std::int64_t offset) const;
     bool is_logo() const { return controller_type == "LOGO!"; }
 };
 
@@ -47,7 +61,8 @@ void read_numbers(Profile& profile);
 
 // Reads the profile at path: its settings, and the names of the words the
 // selection reads. Throws IoFailure when the file cannot be read and
-// ParseFailure on a word line whose address or block number does not parse.
+// ParseFailure on a word line whose address or block number does not parse,
+// or, for a word the selection reads, whose settings have a bad part.
 Profile read_profile(const std::string& path, const Selection& selection);
 
 // The same over the file's bytes.

@@ -12,10 +12,20 @@ public:
         : std::runtime_error("not an integer: '" + text + "'" + (where.empty() ? "" : " (" + where + ")")),
           text_(std::move(text)),
           where_(std::move(where)) {}
+    // A text that is no number of another kind: what says what it is not
+    // ("not a setting"), where also why.
+    static ParseFailure described(const std::string& what, std::string text, std::string where) {
+        const std::string message = what + ": '" + text + "' (" + where + ")";
+        return ParseFailure(Described{}, message, std::move(text), std::move(where));
+    }
     const std::string& text() const { return text_; }
     const std::string& where() const { return where_; }
 
 private:
+    struct Described {};
+    ParseFailure(Described, const std::string& message, std::string text, std::string where)
+        : std::runtime_error(message), text_(std::move(text)), where_(std::move(where)) {}
+
     std::string text_;
     std::string where_;
 };

@@ -1,5 +1,7 @@
 #include "text/text.h"
 
+#include <charconv>
+
 #include "text/failure.h"
 
 namespace text {
@@ -101,6 +103,41 @@ std::string decimal_text(std::int64_t v) { return std::to_string(v); }
 std::string hex_pair(std::uint8_t b) {
     static constexpr char digits[] = "0123456789ABCDEF";
     return {digits[b >> 4], digits[b & 15]};
+}
+
+}  // namespace text
+
+namespace text {
+
+std::optional<double> decimal_value(std::string_view s) {
+    const bool negative = !s.empty() && s[0] == '-';
+    const std::string_view body = !s.empty() && (s[0] == '-' || s[0] == '+') ? s.substr(1) : s;
+    std::uint64_t mantissa = 0;
+    int digits = 0, places = 0;
+    std::size_t i = 0;
+    bool dot = false;
+    for (; i < body.size(); ++i) {
+        const char c = body[i];
+        if (c == '.' && !dot && i > 0) {
+            dot = true;
+            continue;
+        }
+        if (c < '0' || c > '9') return std::nullopt;
+        if (mantissa > 0 || c != '0') ++digits;
+        if (digits <= 15) mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+        if (dot) ++places;
+    }
+    if (body.empty() || body.back() == '.') return std::nullopt;
+    if (digits <= 15 && places <= 22) {
+        static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        const double value = static_cast<double>(mantissa) / powers[places];
+        return negative ? -value : value;
+    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(body.data(), body.data() + body.size(), value, std::chars_format::fixed);
+    if (error != std::errc() || end != body.data() + body.size()) return std::nullopt;
+    return negative ? -value : value;
 }
 
 }  // namespace text

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,12 @@ std::int32_t parse_integer(std::string_view s, std::string_view where);
 bool try_parse_integer(std::string_view s, std::int32_t& value);
 
 std::string decimal_text(std::int64_t v);
+
+// A decimal number "[+|-]digits[.digits]" as the nearest double; nothing for
+// any other text. Up to 15 significant digits and 22 places it takes a few
+// instructions (both numbers of the division are exact); longer ones go
+// through the library's correctly rounded reading.
+std::optional<double> decimal_value(std::string_view s);
 
 // A byte as two upper-case hexadecimal digits.
 std::string hex_pair(std::uint8_t b);

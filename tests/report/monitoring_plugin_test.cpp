@@ -16,7 +16,13 @@ namespace {
 using namespace report;
 
 Channel channel(std::string name, std::string unit, Value value, Limits limits = {}, bool bit = false) {
-    return Channel{std::move(name), std::move(unit), value, limits, bit};
+    Channel c;
+    c.name = std::move(name);
+    c.unit = std::move(unit);
+    c.value = value;
+    c.limits = limits;
+    c.bit = bit;
+    return c;
 }
 
 Limits limits(std::optional<double> warn_above, std::optional<double> warn_below, std::optional<double> error_above,

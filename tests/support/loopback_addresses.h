@@ -40,6 +40,7 @@ inline constexpr Range concurrent_trace_held{140, 140, "tests/e2e/concurrent_tra
 inline constexpr Range hostile_replies{150, 179, "tests/e2e/hostile_peer_test.cpp"};
 inline constexpr Range refusal_hints{180, 189, "tests/e2e/refusal_hints_test.cpp"};
 inline constexpr Range sixty_four_bit_values{190, 191, "tests/e2e/sixty_four_bit_values_test.cpp"};
+inline constexpr Range channel_settings{192, 193, "tests/e2e/channel_settings_test.cpp"};
 // 200-205 the server, 206-208 the program; 209 is refused before it listens.
 inline constexpr Range simulator{200, 209, "tests/sim/plc_simulator_test.cpp, tests/sim/sim_program_test.cpp"};
 inline constexpr Range wine{210, 211, "tests/windows/run-wine-tests"};
@@ -66,6 +67,7 @@ inline constexpr std::array ranges{nobody,
                                    hostile_replies,
                                    refusal_hints,
                                    sixty_four_bit_values,
+                                   channel_settings,
                                    simulator,
                                    wine,
                                    bench,
