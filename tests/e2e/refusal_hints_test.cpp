@@ -56,13 +56,15 @@ struct Case {
     bool hinted;
     bool logo = false;
     int connections = 1;  // per run: 2 when the connection is retried
-    double within_seconds = 20;
+    // The hang-up ends the wait at once: the last attempt's trace lines lie
+    // within a second of each other, where Snap7's time-out would put 3 s
+    // between them (the run's whole time also holds the 2 s pause of an S7
+    // retry and the start of the programs, which a loaded machine stretches).
+    bool ends_at_once = false;
 };
 
-// The hang-up right after the connection request ends the wait at once: an
-// S7 run ends after the 2 s pause and the retry, a LOGO! run at once.
-constexpr double at_once_seconds = 1.5;
-constexpr double retried_at_once_seconds = 2 + at_once_seconds;
+// Only a guard against a hang.
+constexpr double hang_seconds = 20;
 
 std::string at(int index) { return loopback::address(loopback::refusal_hints, index); }
 
@@ -100,7 +102,7 @@ std::vector<Case> cases() {
          true,
          false,
          2,
-         retried_at_once_seconds},
+         true},
         {"reset right after the connection request (LOGO!)",
          at(5),
          {reset_at_once},
@@ -111,7 +113,7 @@ std::vector<Case> cases() {
          true,
          true,
          1,
-         at_once_seconds},
+         true},
         {"Ack with class 0x85 code 0x00 (reply too large)", at(6), connected_then(refusing_ack('\x85', '\x00')),
          "Input,Strt=0,No=3",
          read_failed +
@@ -140,7 +142,7 @@ std::vector<Case> cases() {
          false,
          true,
          1,
-         at_once_seconds},
+         true},
     };
 }
 
@@ -149,6 +151,21 @@ std::string error_document(const Program& program, const std::string& message) {
     std::string escaped;
     for (char c : message) escaped += c == '&' ? "&amp;" : c == '>' ? "&gt;" : std::string(1, c);
     return "\r\n<Prtg>\r\n<Error>1</Error>\r\n<Text>" + escaped + "</Text>\r\n\r\n\r\n</Prtg>\r\n\r\n";
+}
+
+// Seconds from the start of the connection's last attempt (the retry line,
+// else the run's "SPS Starting Connection...") to its failure line, by the
+// trace's time stamps.
+int last_attempt_seconds(const std::string& trace_file) {
+    const Lines messages = trace_messages(trace_file);
+    const std::vector<int> stamps = trace_seconds(trace_file);
+    std::size_t begun = 0, failed = 0;
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+        if (messages[i] == "SPS Starting Connection..." || messages[i] == "SPS Connection failed - Retry") begun = i;
+        if (messages[i].rfind("SPS Unit Connection --> ", 0) == 0) failed = i;
+    }
+    EXPECT_GT(failed, begun) << trace_file;
+    return (stamps.at(failed) - stamps.at(begun) + 86400) % 86400;
 }
 
 struct HintRun {
@@ -183,8 +200,12 @@ TEST(RefusalHints, EveryProgramNamesTheCauseAndTheRemedy) {
         EXPECT_EQ(r.exit_code, 0) << what;
         EXPECT_EQ(r.out, error_document(*run.program, c.error)) << what;
         EXPECT_EQ(r.err, c.hinted ? std::string(run.program->program) + ": " + c.error + "\r\n" : "") << what;
-        EXPECT_LE(r.seconds, c.within_seconds) << what;
-        const Lines trace = trace_messages(run.dir->read("Profiler.Trc"));
+        EXPECT_LT(r.seconds, hang_seconds) << what;
+        const std::string trace_file = run.dir->read("Profiler.Trc");
+        const Lines trace = trace_messages(trace_file);
+        if (c.ends_at_once) {
+            EXPECT_LE(last_attempt_seconds(trace_file), 1) << what;
+        }
         ASSERT_GE(trace.size(), 2u) << what;
         const std::size_t colon = c.error.find(": ");
         EXPECT_EQ(trace[trace.size() - 2], "SPS " + c.error.substr(0, colon) + " --> " + c.error.substr(colon + 2))
