@@ -23,9 +23,14 @@ void limit_lines(std::string& out, const Limits& limits) {
     if (!limits.any()) return;
     append_line(out, "<LimitMode>1</LimitMode>");
     const auto line = [&out](std::string_view element, const std::optional<double>& limit) {
-        if (limit)
-            append_line(out,
-                        "<" + std::string(element) + ">" + number_text(*limit) + "</" + std::string(element) + ">");
+        if (!limit) return;
+        out += '<';
+        out += element;
+        out += '>';
+        out += number_text(*limit);
+        out += "</";
+        out += element;
+        append_line(out, ">");
     };
     line("LimitMaxError", limits.error_above);
     line("LimitMaxWarning", limits.warn_above);

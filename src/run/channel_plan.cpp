@@ -30,20 +30,6 @@ void name_and_unit(std::string_view name_text, report::ValueType type, bool over
     if (overridden) unit = type_name;
 }
 
-report::Presentation presentation_of(const ChannelSettings& settings) {
-    report::Presentation p;
-    if (const auto& s = settings.scale)
-        p.scale = report::LinearScale{s->raw_low.value, s->raw_high.value, s->low.value, s->high.value};
-    if (settings.decimals) p.decimals = static_cast<int>(settings.decimals->value);
-    const auto value_of = [](const std::optional<SettingNumber>& n) -> std::optional<double> {
-        return n ? std::optional<double>(n->value) : std::nullopt;
-    };
-    p.limits = {value_of(settings.warn_above), value_of(settings.warn_below), value_of(settings.error_above),
-                value_of(settings.error_below)};
-    if (settings.lookup) p.lookup = *settings.lookup;
-    return p;
-}
-
 AreaPlan plan_area(const plc::AreaRow& row, const Selection& s, const Profile& profile, std::int64_t last,
                    std::int64_t& walked_end) {
     const bool data_block = row.area == plc::Area::DataBlock;
@@ -71,7 +57,7 @@ AreaPlan plan_area(const plc::AreaRow& row, const Selection& s, const Profile& p
         channel.name = channel_prefix + text::decimal_text(address) + ": " + display;
         if (settings) {
             channel.presentation = static_cast<int>(plan.presentations.size());
-            plan.presentations.push_back(presentation_of(settings->settings));
+            plan.presentations.push_back(settings->presentation);
         }
         plan.channels.push_back(std::move(channel));
         address += report::row_of(type).bytes;

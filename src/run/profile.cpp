@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "run/channel_settings.h"
 #include "text/failure.h"
 #include "text/lines.h"
 #include "text/text.h"
@@ -96,8 +97,18 @@ std::string_view fault_text(SettingFault fault) {
     return "";
 }
 
-bool has_any(const ChannelSettings& s) {
-    return s.scale || s.decimals || s.warn_above || s.warn_below || s.error_above || s.error_below || s.lookup;
+report::Presentation presentation_of(const ChannelSettings& settings) {
+    report::Presentation p;
+    if (const auto& s = settings.scale)
+        p.scale = report::LinearScale{s->raw_low.value, s->raw_high.value, s->low.value, s->high.value};
+    if (settings.decimals) p.decimals = static_cast<int>(settings.decimals->value);
+    const auto value_of = [](const std::optional<SettingNumber>& n) -> std::optional<double> {
+        return n ? std::optional<double>(n->value) : std::nullopt;
+    };
+    p.limits = {value_of(settings.warn_above), value_of(settings.warn_below), value_of(settings.error_above),
+                value_of(settings.error_below)};
+    if (settings.lookup) p.lookup = *settings.lookup;
+    return p;
 }
 
 // A later line for the same word replaces the settings of an earlier one.
@@ -114,8 +125,9 @@ void store_settings(Profile& profile, plc::Area area, std::int64_t offset, std::
         throw ParseFailure::described(
             "not a setting", read.error->part,
             "profile line " + text::decimal_text(line_number) + ", " + std::string(fault_text(read.error->fault)));
-    if (!has_any(read.settings)) return;
-    profile.word_settings.push_back({area, offset, std::string(name_text), std::move(read.settings)});
+    report::Presentation presentation = presentation_of(read.settings);
+    if (!presentation.any()) return;
+    profile.word_settings.push_back({area, offset, std::string(name_text), std::move(presentation)});
 }
 
 void read_word_line(Profile& profile, const Selection& selection, const std::string& line, int line_number) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "plc/areas.h"
-#include "run/channel_settings.h"
+#include "report/shown_value.h"
 #include "run/parameter_line.h"
 
 namespace run {
@@ -17,12 +17,13 @@ inline constexpr int name_table_size = 128;
 using NameTable = std::array<std::string, name_table_size>;
 
 // The settings of a stored word line that has any: its whole name text (not
-// cut to a name's 99 characters), where it stands, and what its settings say.
+// cut to a name's 99 characters), where it stands, and what its settings make
+// of the value shown.
 struct WordSettings {
     plc::Area area = plc::Area::Input;
     std::int64_t offset = 0;
     std::string name_text;
-    ChannelSettings settings;
+    report::Presentation presentation;
 };
 
 // What the profile says: its texts exactly as its lines give them, and the
