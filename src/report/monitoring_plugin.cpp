@@ -65,9 +65,12 @@ std::string MonitoringPlugin::document_text(const Document& doc) const {
         beyond += channel->name + " = " + shown_text(*channel) + (channel->unit.empty() ? "" : " " + channel->unit) +
                   " (" + cs.reason + ")\n";
     }
-    // A "|" in a message would split it from the performance data.
-    for (char& c : status)
-        if (c == '|') c = '/';
+    // A "|" in the text would split it from the performance data, wherever
+    // it stands: Nagios takes the first one in the long output as the start
+    // of more performance data.
+    for (std::string* text : {&status, &beyond})
+        for (char& c : *text)
+            if (c == '|') c = '/';
     if (!perf.empty()) status += " | " + perf;
     return status + "\n" + beyond;
 }

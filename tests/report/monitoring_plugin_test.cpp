@@ -82,6 +82,12 @@ TEST(MonitoringPlugin, StatusLinePerfdataAndChannelsBeyondALimit) {
          "S7 CRITICAL - (SPS) Boiler house: Word-Values for Input | 'E0.3: Pump running [Bool]'=0;;1:;0;1\n"
          "E0.3: Pump running = 0 Bool (error below 1)\n",
          2},
+        {"bar in the name of a channel beyond a limit",
+         {channel("EW4: Flow|return", "l/min", std::int64_t{65},
+                  limits(std::nullopt, 100, std::nullopt, std::nullopt))},
+         "S7 WARNING - (SPS) Boiler house: Word-Values for Input | 'EW4: Flow_return [l/min]'=65;100:;;;\n"
+         "EW4: Flow/return = 65 l/min (warn below 100)\n",
+         1},
         {"quote, equals sign and bar in a name",
          {channel("MW0: a'b=c|d", "", std::int64_t{-3})},
          "S7 OK - (SPS) Boiler house: Word-Values for Input | 'MW0: a_b_c_d'=-3;;;;\n",
