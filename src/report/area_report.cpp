@@ -39,4 +39,9 @@ void value_not_finite(TraceLog& log, std::string_view channel_name, ValueType ty
                    hex_text(bytes, offset, row.bytes) + "): no channel");
 }
 
+void channels_left_out(TraceLog& log, std::int64_t left_out, int limit) {
+    trace(log, "Wrn " + text::decimal_text(left_out) + " channels left out: the document shows at most " +
+                   text::decimal_text(limit));
+}
+
 }  // namespace report

@@ -20,6 +20,8 @@ public:
     // orderly end, 1 for the failure exit).
     virtual int exit_code(const Document&, int orderly_code) const { return orderly_code; }
     virtual std::string_view line_end() const { return "\r\n"; }
+    // The channels a document shows at most, the first ones; 0: all.
+    virtual int channel_limit() const { return 0; }
 
 private:
     virtual std::string document_text(const Document& doc) const = 0;

@@ -54,7 +54,10 @@ void channel_lines(std::string& out, const Channel& channel) {
 
 struct EntryLines {
     std::string& out;
-    void operator()(const Channel& channel) const { channel_lines(out, channel); }
+    int& channels;
+    void operator()(const Channel& channel) const {
+        if (++channels <= xml_channel_limit) channel_lines(out, channel);
+    }
     void operator()(const DocumentError& error) const { error_lines(out, error.message); }
     void operator()(const ClosingText& closing) const {
         append_line(out, "");
@@ -77,7 +80,8 @@ std::string PrtgXml::document_text(const Document& doc) const {
         append_line(out, "");
         append_line(out, "<Prtg>");
     }
-    for (const Entry& entry : doc.entries) std::visit(EntryLines{out}, entry);
+    int channels = 0;
+    for (const Entry& entry : doc.entries) std::visit(EntryLines{out, channels}, entry);
     if (doc.footer) {
         append_line(out, "");
         append_line(out, "</Prtg>");

@@ -9,6 +9,9 @@ namespace report {
 inline constexpr int statistic_channel_limit = 10;
 
 class StatisticLines final : public OutputFormat {
+public:
+    int channel_limit() const override { return statistic_channel_limit; }
+
 private:
     std::string document_text(const Document& doc) const override;
 };

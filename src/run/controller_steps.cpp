@@ -14,6 +14,7 @@
 #include "report/controller_report.h"
 #include "report/hints.h"
 #include "report/messages.h"
+#include "report/output_format.h"
 #include "report/usage.h"
 #include "text/text.h"
 
@@ -252,6 +253,10 @@ void read_and_show(const RunSettings& c, const plc::TS7Client& client, Results& 
     for (const AreaPlan& area : plan.areas) channels += area.channels.size();
     results.document.entries.reserve(channels);
     for (const AreaPlan& area : plan.areas) show_area(area, reply, results);
+    const auto shown = std::count_if(results.document.entries.begin(), results.document.entries.end(),
+                                     [](const report::Entry& e) { return std::holds_alternative<report::Channel>(e); });
+    const int limit = report::output_format(c.startup.flavour).channel_limit();
+    if (limit > 0 && shown > limit) report::channels_left_out(results.trace, shown - limit, limit);
 
     // A selected area the controller did not answer for is an error, not an
     // empty success; of the overview's three areas only when all failed.

@@ -1,0 +1,75 @@
+// The channels a format shows at most (PRTG's 50 in the XML, 10 in the
+// Statistic lines): the first ones, and the trace says how many were left out.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "report/prtg_xml.h"
+#include "run/channel_plan.h"
+#include "run/controller_steps.h"
+#include "support/fake_snap7.h"
+#include "support/rendered.h"
+#include "support/temp_dir.h"
+#include "support/trace_capture.h"
+
+namespace {
+
+// "EW6:" for the fourth word.
+std::string word(std::size_t index) {
+    std::string w = "EW";
+    w += std::to_string(2 * index);
+    w += ':';
+    return w;
+}
+
+TEST(ChannelCap, ChannelsPastTheFormatsLimitAreLeftOutAndTraced) {
+    struct Case {
+        report::Flavour flavour;
+        std::size_t shown;
+        const char* warning;  // the trace's last line
+    } cases[] = {
+        {report::Flavour::Statistic, 10, "Wrn 2 channels left out: the document shows at most 10"},
+        {report::Flavour::Xml, 12, "DMP 00 00 00 00 00 00 00 00  .. .. .. .. .. .."},
+        {report::Flavour::ConText, 12, "DMP 00 00 00 00 00 00 00 00  .. .. .. .. .. .."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.flavour));
+        fake::reset();
+        fake::script().item_bytes[plc::Inputs] = std::vector<std::uint8_t>(24, 0);
+        TempDir dir;
+        run::StartUp startup;
+        startup.flavour = c.flavour;
+        run::Results results;
+        ASSERT_TRUE(report::open_trace_log(results.trace, dir.file("Profiler.Trc")));
+        const run::Selection selection = run::interpret_parameter_line("Plc1.txt Input,Strt=0,No=12");
+        const run::Profile profile;
+        const run::ChannelPlan plan = run::plan_channels(selection, profile);
+        plc::TS7Client client;
+        client.create();
+        run::read_and_show({startup, selection, profile, plan}, client, results);
+        report::close_trace_log(results.trace);
+        const std::string out = rendered(results.document, c.flavour);
+        EXPECT_EQ(trace_messages(dir.read("Profiler.Trc")).back(), c.warning);
+        EXPECT_NE(out.find(word(c.shown - 1)), std::string::npos);
+        EXPECT_EQ(out.find(word(c.shown)), std::string::npos);
+    }
+}
+
+TEST(ChannelCap, XmlShowsTheFirstFiftyChannels) {
+    report::Document doc;
+    report::document_header(doc);
+    for (int i = 0; i < 52; ++i) {
+        std::string name = "C";
+        name += std::to_string(i);
+        report::channel_output(doc, name, "", std::int64_t{i});
+    }
+    report::closing_text_line(doc, "done");
+    report::document_footer(doc);
+    const std::string xml = rendered(doc);
+    EXPECT_NE(xml.find("<Channel>C49</Channel>"), std::string::npos);
+    EXPECT_EQ(xml.find("<Channel>C50</Channel>"), std::string::npos);
+    EXPECT_NE(xml.find("<Text>done</Text>"), std::string::npos);
+}
+
+}  // namespace
