@@ -153,6 +153,18 @@ int waited_seconds(const std::string& file_bytes) {
     return waited < 0 ? waited + 24 * 3600 : waited;
 }
 
+// Wine's WSAPoll reports no hang-up while bytes of the reply wait unread
+// (Linux reports POLLRDHUP): under it an end of stream after part of a
+// reply is found only at Snap7's time-out. A reset, and an end of stream
+// with nothing unread, end the wait at once there too.
+bool wine_waits_out(const Case& c) {
+    if (!testing_windows_programs() || c.script.empty()) return false;
+    const Reply& last = c.script.back();
+    return last.close && !last.reset && !last.bytes.empty();
+}
+
+const std::string snap7_timed_out = "ISO : An error occurred during recv TCP : Connection timed out";
+
 struct Run {
     const Case* c;
     const Program* program;
@@ -201,6 +213,8 @@ void run_against_peers(const std::vector<Case>& cases) {
         if (run.c->error == shows_values) {
             EXPECT_EQ(r.out, values_document(*run.program)) << what;
             EXPECT_NE(std::find(trace.begin(), trace.end(), "SPS Multiread Vars: OK"), trace.end()) << what;
+        } else if (wine_waits_out(*run.c)) {
+            EXPECT_EQ(message.substr(message.find("SPS ") + 4), snap7_timed_out) << what << ": " << r.out;
         } else {
             EXPECT_TRUE(std::regex_match(message, std::regex(run.c->error))) << what << ": " << r.out;
             // The trace shows the same error and is closed like any failed run's.
@@ -209,7 +223,7 @@ void run_against_peers(const std::vector<Case>& cases) {
                 << what;
         }
         EXPECT_EQ(trace.back(), "SPS Ending Connection...") << what;
-        if (run.c->ends_at_once) {
+        if (run.c->ends_at_once && !wine_waits_out(*run.c)) {
             EXPECT_LE(waited_seconds(run.dir->read("Profiler.Trc")), 2) << what;
         }
         if (*run.c->trace_line) {

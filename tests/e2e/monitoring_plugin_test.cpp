@@ -61,7 +61,8 @@ TEST(MonitoringPlugin, EveryRunThatCannotReadIsUnknown) {
     };
     TempDir dir;
     dir.write("Empty.txt", "Description: nothing else\r\n");
-    dir.write("Refused.txt", controller_profile(loopback::address(loopback::nobody, 0), "* EW0: Flow\r\n"));
+    // Nothing listens on the range's last address.
+    dir.write("Refused.txt", controller_profile(address(4), "* EW0: Flow\r\n"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const ProcessResult r = run_plugin(dir, c.args);
