@@ -46,6 +46,12 @@ ClockRead read_clock(const TS7Client& client) {
     return clock;
 }
 
+StatusRead read_cpu_status(const TS7Client& client) {
+    StatusRead read;
+    read.result = Cli_GetPlcStatus(client.handle(), read.status);
+    return read;
+}
+
 std::optional<bool> connection_confirmed(const TS7Client& client) {
     int confirmed = 0;
     if (Cli_GetParam(client.handle(), p_i32_IsoConfirmed, &confirmed) != 0) return std::nullopt;

@@ -1,5 +1,5 @@
 // The client calls of a connection, one function each: connecting by rack
-// and slot or by TSAPs, the PDU sizes, the controller clock, the error texts,
+// and slot or by TSAPs, the PDU sizes, the controller clock and run state, the error texts,
 // the time limit of every wait, and disconnecting.
 #pragma once
 
@@ -28,6 +28,14 @@ struct ClockRead {
 };
 // Throws whatever the client call throws.
 ClockRead read_clock(const TS7Client& client);
+
+// The CPU's run state (SZL 0x0424): result 0 and the state byte Snap7 took
+// from the answer, or the call's failure.
+struct StatusRead {
+    int result = 0;
+    int status = 0;
+};
+StatusRead read_cpu_status(const TS7Client& client);
 
 // Whether the last connection request was answered by a connection confirm;
 // empty when Snap7 cannot tell (a Snap7 without our patch).

@@ -68,6 +68,7 @@ int BRIMTOQUEL_S7API Cli_SetConnectionParams(S7Object Client, const char* Addres
 int BRIMTOQUEL_S7API Cli_Connect(S7Object Client);
 int BRIMTOQUEL_S7API Cli_GetPduLength(S7Object Client, int& Requested, int& Negotiated);
 int BRIMTOQUEL_S7API Cli_GetPlcDateTime(S7Object Client, tm& DateTime);
+int BRIMTOQUEL_S7API Cli_GetPlcStatus(S7Object Client, int& Status);
 int BRIMTOQUEL_S7API Cli_ReadMultiVars(S7Object Client, TS7DataItem* Item, int ItemsCount);
 int BRIMTOQUEL_S7API Cli_ErrorText(int Error, char* Text, int TextLen);
 int BRIMTOQUEL_S7API Cli_Disconnect(S7Object Client);

@@ -25,6 +25,7 @@ ChannelState channel_state(const Channel& channel) {
     if (l.error_below && v < *l.error_below) return {State::Critical, limit_text("error", "below", *l.error_below)};
     if (l.warn_above && v > *l.warn_above) return {State::Warning, limit_text("warn", "above", *l.warn_above)};
     if (l.warn_below && v < *l.warn_below) return {State::Warning, limit_text("warn", "below", *l.warn_below)};
+    if (!channel.warning.empty()) return {State::Warning, channel.warning};
     return {};
 }
 

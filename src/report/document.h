@@ -30,6 +30,8 @@ struct Channel {
     std::string text;             // the value as rounded to places; empty: the value's own text
     std::optional<int> decimals;  // the places it is rounded to
     std::string lookup;           // a PRTG value lookup; empty: none
+    // Why the monitor warns on it (PRTG: <Warning>1</Warning>); empty: no warning.
+    std::string warning;
 };
 
 struct DocumentError {

@@ -31,6 +31,13 @@ std::string profile_invalid_lacking(const std::vector<std::string>& keys,
 // For standard error, with Error 1006 of a run without arguments.
 inline constexpr std::string_view see_help = "no arguments given: see --help";
 
+// The channel ",State" adds, and what the closing text says after its fixed
+// words when the CPU is not in RUN.
+inline constexpr std::string_view cpu_run_channel = "CPU: Run";
+inline constexpr std::string_view cpu_in_stop = "CPU in STOP: values are frozen";
+inline constexpr std::string_view cpu_state_unknown = "CPU state unknown: values may be frozen";
+inline constexpr std::string_view cpu_state_not_read = "CPU state not read: values may be frozen";
+
 // Labels of the calls whose failure reaches the document.
 inline constexpr std::string_view unit_connection = "Unit Connection";
 inline constexpr std::string_view multiread_vars = "Multiread Vars";

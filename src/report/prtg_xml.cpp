@@ -49,6 +49,7 @@ void channel_lines(std::string& out, const Channel& channel) {
     if (channel.decimals) append_line(out, "<DecimalMode>All</DecimalMode>");
     limit_lines(out, channel.limits);
     if (!channel.lookup.empty()) append_line(out, "<ValueLookup>" + xml_text(channel.lookup) + "</ValueLookup>");
+    if (!channel.warning.empty()) append_line(out, "<Warning>1</Warning>");
     append_line(out, "<Value>" + shown_text(channel) + "</Value></Result>");
 }
 

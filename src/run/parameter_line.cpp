@@ -70,6 +70,7 @@ Selection interpret_parameter_line(std::string parameter_line) {
     }
     s.names_sps_words = position_of("OverView", line) > 0;
     s.type_override = override_type(line);
+    s.asks_run_state = asks_run_state(line);
     s.traced = position_of("Profiler.Prf", line) > 0;
     return s;
 }
@@ -89,6 +90,13 @@ std::string area_token(std::string_view parameter_line) {
     std::string token = comma ? copy(t, 1, comma - 1) : std::string();
     if (token == "Merkers") token = "Merker";
     return token;
+}
+
+bool asks_run_state(std::string_view parameter_line) {
+    const std::size_t blank = parameter_line.find(' ');
+    if (blank == std::string_view::npos) return false;
+    const std::string rest = std::string(parameter_line.substr(blank)) + " ";
+    return rest.find(",State,") != std::string::npos || rest.find(",State ") != std::string::npos;
 }
 
 std::optional<report::ValueType> override_type(std::string_view parameter_line) {

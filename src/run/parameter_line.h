@@ -39,7 +39,8 @@ struct Selection {
     std::vector<plc::Area> walked;                   // the areas whose words the run shows, in walking order
     std::optional<report::ValueType> type_override;  // ",Real" and the like: every word read as that type
 
-    bool traced = false;  // "Profiler.Prf" anywhere
+    bool asks_run_state = false;  // ",State" after the area word: the CPU's run state as a last channel
+    bool traced = false;          // "Profiler.Prf" anywhere
 };
 
 std::string join_parameter_line(const std::vector<std::string>& arguments);
@@ -53,6 +54,10 @@ std::string display_form(std::string_view parameter_line, std::string_view profi
 
 // The text after the first blank up to the first comma; "Merkers" reads "Merker".
 std::string area_token(std::string_view parameter_line);
+
+// Whether ",State" stands after the first blank, followed by a comma, a blank
+// or the line's end.
+bool asks_run_state(std::string_view parameter_line);
 
 // The type override of the parameter line, if it has one.
 std::optional<report::ValueType> override_type(std::string_view parameter_line);

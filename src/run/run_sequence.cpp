@@ -7,6 +7,7 @@
 #include "report/usage.h"
 #include "run/channel_plan.h"
 #include "run/controller_steps.h"
+#include "run/cpu_state_step.h"
 #include "run/parameter_line.h"
 #include "run/plugin_options.h"
 #include "run/profile.h"
@@ -108,8 +109,13 @@ int run_sensor(const StartUp& given_startup, Results& results, const std::vector
             end_connection(client, results, connected);
             return 0;
         }
+        const std::optional<report::RunState> run_state = ask_run_state(settings, client, results);
         read_and_show(settings, client, results);
-        if (!doc.error) report::closing_text_line(doc, closing_text(selection, profile));
+        if (!doc.error) {
+            if (run_state) report::run_state_channel(doc, *run_state);
+            report::closing_text_line(
+                doc, closing_text(selection, profile) + (run_state ? report::run_state_remark(*run_state) : ""));
+        }
     }
     report::document_footer(doc);
     end_connection(client, results, connected);

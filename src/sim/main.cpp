@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
 
         sim::PlcSimulator simulator(std::move(memory));
         simulator.set_pdu_size(options.pdu.value_or(0));
+        simulator.set_cpu_stopped(options.stopped);
         const std::string where = options.address + ":102";
         if (const sim::StartResult result = simulator.start(options.address); !result.ok()) {
             const bool denied = result.text.find("Permission denied") != std::string::npos;

@@ -31,6 +31,10 @@ std::string server_error_text(int code) {
 
 PlcSimulator::PlcSimulator(Memory memory) : memory_(std::move(memory)), server_(Srv_Create()) {}
 
+void PlcSimulator::set_cpu_stopped(bool stopped) {
+    Srv_SetCpuStatus(server_, stopped ? SrvCpuStatusStop : SrvCpuStatusRun);
+}
+
 PlcSimulator::~PlcSimulator() {
     stop();
     Srv_Destroy(server_);

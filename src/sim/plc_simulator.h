@@ -31,6 +31,11 @@ public:
     // negotiates it; 0 grants what the client asks. Set before the first start.
     void set_pdu_size(int bytes) { pdu_size_ = bytes; }
 
+    // The run state reported to a client that asks for it: RUN unless
+    // stopped. The areas are served either way, as a stopped CPU keeps its
+    // last values.
+    void set_cpu_stopped(bool stopped);
+
     // Registers the areas (the first time) and listens on address, port 102.
     // Returns once clients can connect, or with the reason it cannot serve.
     StartResult start(const std::string& address);

@@ -248,6 +248,8 @@ std::string parse_options(const std::vector<std::string>& args, Options& options
                 return "--pdu " + quoted(text) + ": not a whole number from " + std::to_string(min_pdu) + " to " +
                        std::to_string(max_pdu);
             options.pdu = static_cast<int>(pdu);
+        } else if (flag == "--stop") {
+            options.stopped = true;
         } else if (flag == "--no-timers") {
             options.timers = false;
         } else if (flag == "--no-counters") {
@@ -276,6 +278,9 @@ std::string usage_text() {
            "  --pdu N        grant every client a PDU of N bytes (240 to 960), as a\n"
            "                 controller of that size; a read whose reply would not\n"
            "                 fit is refused as such a controller refuses it\n"
+           "  --stop         report the CPU in STOP when asked for its run state (it\n"
+           "                 still serves every area, as a stopped CPU keeps its last\n"
+           "                 values)\n"
            "  --no-timers    serve no timers (a read of them fails)\n"
            "  --no-counters  serve no counters (a read of them fails)\n"
            "  --help         show this text\n"

@@ -60,6 +60,7 @@ struct Options {
     bool timers = true;
     bool counters = true;
     std::optional<int> pdu;  // granted to every client; otherwise what it asks
+    bool stopped = false;    // the CPU state it reports: STOP instead of RUN
     bool help = false;
 };
 

@@ -17,6 +17,10 @@ inline constexpr int SrvAreaDB = 5;
 // client asks for); only while stopped.
 inline constexpr int SrvParamPduRequest = 10;
 
+// Srv_SetCpuStatus: the run state the server reports (SZL 0x0424).
+inline constexpr int SrvCpuStatusRun = 0x08;
+inline constexpr int SrvCpuStatusStop = 0x04;
+
 extern "C" {
 S7Object BRIMTOQUEL_S7API Srv_Create();
 void BRIMTOQUEL_S7API Srv_Destroy(S7Object& Server);
@@ -26,5 +30,6 @@ int BRIMTOQUEL_S7API Srv_Stop(S7Object Server);
 int BRIMTOQUEL_S7API Srv_RegisterArea(S7Object Server, int AreaCode, std::uint16_t Index, void* pUsrData, int Size);
 int BRIMTOQUEL_S7API Srv_LockArea(S7Object Server, int AreaCode, std::uint16_t Index);
 int BRIMTOQUEL_S7API Srv_UnlockArea(S7Object Server, int AreaCode, std::uint16_t Index);
+int BRIMTOQUEL_S7API Srv_SetCpuStatus(S7Object Server, int CpuStatus);
 int BRIMTOQUEL_S7API Srv_ErrorText(int Error, char* Text, int TextLen);
 }

@@ -109,6 +109,36 @@ TEST(InterpretParameterLine, Selections) {
     }
 }
 
+TEST(InterpretParameterLine, StateAnywhereAfterTheAreaWord) {
+    const std::pair<const char*, bool> cases[] = {
+        {"Plc1.txt Input,Strt=0,No=2,State", true},
+        {"Plc1.txt Input,State,Strt=0,No=2", true},
+        {"Plc1.txt DBase=10,Strt=0,State,No=2,Real", true},
+        {"Plc1.txt OverView,State,Group=4", true},
+        {"Plc1.txt Input,Strt=0,No=2 ,State", true},
+        {"Plc1.txt Input,No=2 Profiler.Prf,State", true},
+        // A word that only begins with it, another case, or no comma before it: not the option.
+        {"Plc1.txt Input,No=2,States", false},
+        {"Plc1.txt Input,No=2,state", false},
+        {"Plc1.txt Input,No=2 State", false},
+        {"Plc1.txt Input,No=2", false},
+        // Before the first blank it is part of the profile name.
+        {"Plc1.txt,State Input,No=2", false},
+    };
+    for (const auto& [line, asks] : cases) {
+        SCOPED_TRACE(line);
+        const run::Selection s = interpret_parameter_line(line);
+        EXPECT_EQ(s.asks_run_state, asks);
+        // The option changes nothing else the line selects.
+        EXPECT_EQ(s.type_override, override_type(line));
+    }
+    const run::Selection with = interpret_parameter_line("Plc1.txt Input,Strt=4,State,No=3");
+    EXPECT_EQ(with.start_address, 4);
+    EXPECT_EQ(with.word_count, 3);
+    EXPECT_EQ(with.area_token, "Input");
+    EXPECT_EQ(with.walked, std::vector<plc::Area>{plc::Area::Input});
+}
+
 TEST(InterpretParameterLine, NumbersThatDoNotParseFail) {
     const char* lines[] = {
         "Plc1.txt Input,Strt=4",            // start value keeps the token's closing blank

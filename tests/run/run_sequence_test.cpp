@@ -173,6 +173,47 @@ TEST_F(RunSequence, AbnormalClockFailureEndsTheDocumentWithoutFooter) {
     }
 }
 
+TEST_F(RunSequence, UnknownOrUnreadRunStateCountsAsNotRunAndTheValuesAreStillRead) {
+    struct Case {
+        int status_result;
+        int status;
+        const char* trace_line;
+        const char* remark;
+    } cases[] = {
+        {0, 0x00, "Wrn CPU-Status unknown (0x00): counted as not in RUN, CPU: Run shows 0",
+         "CPU state unknown: values may be frozen"},
+        {0x0002000D, 0x08,
+         "Wrn CPU-Status failed --> SPS TCP : Connection refused: the values are still read, CPU: Run shows 0",
+         "CPU state not read: values may be frozen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trace_line);
+        fake::reset();
+        fake::script().status_result = c.status_result;
+        fake::script().status = c.status;
+        fake::script().item_bytes[0] = {0x01, 0x2C};
+        run::Results fresh;
+        startup.flavour = report::Flavour::ConText;
+        EXPECT_EQ(run::run_sensor(startup, fresh, {"Plc1.txt", "Input,Strt=4,No=1,State", "Profiler.Prf"}), 0);
+        EXPECT_EQ(rendered(fresh.document, report::Flavour::ConText),
+                  "ConText.EW4__Pressure 300, <EW4: Pressure (bar)>\r\nConText.CPU__Run 0, <CPU: Run (#)>\r\n"
+                  "# (SPS) Boiler house: Word-Values for Input - " +
+                      std::string(c.remark) + "\r\n\r\n");
+        // Asked between the clock and the read.
+        const Lines calls = fake::record().calls;
+        const auto position = [&calls](const std::string& prefix) {
+            return std::find_if(calls.begin(), calls.end(),
+                                [&prefix](const std::string& call) { return call.rfind(prefix, 0) == 0; }) -
+                   calls.begin();
+        };
+        EXPECT_LT(position("Cli_GetPlcDateTime"), position("Cli_GetPlcStatus"));
+        EXPECT_LT(position("Cli_GetPlcStatus"), position("Cli_ReadMultiVars"));
+        EXPECT_LT(position("Cli_ReadMultiVars"), static_cast<long>(calls.size()));
+        const Lines trace = trace_messages(dir.read("Profiler.Trc"));
+        EXPECT_NE(std::find(trace.begin(), trace.end(), c.trace_line), trace.end());
+    }
+}
+
 TEST_F(RunSequence, LogoSkipsTheClockRead) {
     dir.write("Logo.txt",
               "IP-Addr....: 192.0.2.20\nSPS-Rack...: 0\nSPS-Slot...: 1\nSPS-Type...: LOGO!\n"

@@ -199,11 +199,12 @@ TEST(SimOptions, DefaultsAndEveryOption) {
     EXPECT_FALSE(defaults.seconds.has_value());
     EXPECT_TRUE(defaults.timers);
     EXPECT_TRUE(defaults.counters);
+    EXPECT_FALSE(defaults.stopped);
     EXPECT_FALSE(defaults.help);
 
     sim::Options options;
     ASSERT_EQ(sim::parse_options({"--address", "127.0.0.5", "EB0=01", "--data", "a.dat", "--seconds=0", "--no-timers",
-                                  "--data=b.dat", "DB1.DBB0=02 03", "--no-counters", "-h"},
+                                  "--data=b.dat", "DB1.DBB0=02 03", "--no-counters", "--stop", "-h"},
                                  options),
               "");
     EXPECT_EQ(options.address, "127.0.0.5");
@@ -212,6 +213,7 @@ TEST(SimOptions, DefaultsAndEveryOption) {
     EXPECT_EQ(options.seconds, 0u);
     EXPECT_FALSE(options.timers);
     EXPECT_FALSE(options.counters);
+    EXPECT_TRUE(options.stopped);
     EXPECT_TRUE(options.help);
 }
 

@@ -56,6 +56,9 @@ TEST(SimProgram, ServesDataFileAndArgumentsUntilSignalled) {
         Item db_word{S7AreaDB, 10, 0, 2};
         ASSERT_EQ(simtest::read_one(client, db_word), 0);
         EXPECT_EQ(db_word.first(2), (Bytes{0x00, 0x2A}));
+        int status = 0;
+        ASSERT_EQ(Cli_GetPlcStatus(client.handle(), status), 0);
+        EXPECT_EQ(status, 0x08);  // RUN unless --stop
 
         program.signal(stop_signal);
         const ProcessResult finished = program.wait();
@@ -65,9 +68,9 @@ TEST(SimProgram, ServesDataFileAndArgumentsUntilSignalled) {
     }
 }
 
-TEST(SimProgram, PduOptionIsTheSizeEveryClientIsGranted) {
+TEST(SimProgram, PduAndStopOptionsAreWhatEveryClientGets) {
     const std::string address = "127.0.0.121";
-    Program program({"--address", address, "--pdu", "240", "EB0=01 02"});
+    Program program({"--address", address, "--pdu", "240", "--stop", "EB0=01 02"});
     ASSERT_EQ(program.first_line(), "brimtoquel-sim: listening on 127.0.0.121:102");
     Client client;
     ASSERT_EQ(client.connect(address), 0);
@@ -76,6 +79,9 @@ TEST(SimProgram, PduOptionIsTheSizeEveryClientIsGranted) {
     EXPECT_EQ(negotiated, 240);
     auto too_large = simtest::sensor_items(0, 64, 0);
     EXPECT_EQ(simtest::read(client, too_large), simtest::size_over_pdu);
+    int status = 0;
+    ASSERT_EQ(Cli_GetPlcStatus(client.handle(), status), 0);
+    EXPECT_EQ(status, 0x04);  // STOP
     program.signal(SIGTERM);
     EXPECT_EQ(program.wait().exit_code, 0);
 }

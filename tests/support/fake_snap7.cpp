@@ -94,6 +94,12 @@ int Cli_GetPlcDateTime(S7Object, tm& clock) {
     return the_script.clock_result;
 }
 
+int Cli_GetPlcStatus(S7Object, int& status) {
+    log("Cli_GetPlcStatus");
+    status = the_script.status_result == 0 ? the_script.status : 0;
+    return the_script.status_result;
+}
+
 int Cli_ReadMultiVars(S7Object, TS7DataItem* items, int count) {
     log("Cli_ReadMultiVars " + std::to_string(count));
     the_record.items.assign(items, items + count);

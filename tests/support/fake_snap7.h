@@ -36,6 +36,8 @@ struct Script {
     int clock_result = 0;
     tm clock = clock_record(2024, 1, 19, 14, 5, 33);
     bool clock_throws = false;
+    int status_result = 0;  // Cli_GetPlcStatus
+    int status = 0x08;      // the run state it gives when it succeeds
     int multi_read_result = 0;
     std::array<int, 6> item_results{};
     // The results of the first reads in turn, in place of the two above.

@@ -34,8 +34,10 @@ inline constexpr Range hostile_frames{90, 99, "tests/e2e/hostile_peer_test.cpp"}
 inline constexpr Range run_deadline{102, 102, "tests/e2e/run_deadline_test.cpp"};
 inline constexpr Range simulator_pdu{120, 121, "tests/sim/plc_simulator_test.cpp, tests/sim/sim_program_test.cpp"};
 inline constexpr Range value_types{122, 127, "tests/e2e/value_types_test.cpp"};
+inline constexpr Range cpu_state{128, 129, "tests/e2e/cpu_state_test.cpp"};
 inline constexpr Range monitoring_plugin{130, 134, "tests/e2e/monitoring_plugin_test.cpp"};
 inline constexpr Range hostile_protocol{135, 137, "tests/e2e/hostile_peer_test.cpp"};
+inline constexpr Range cpu_state_more{138, 139, "tests/e2e/cpu_state_test.cpp"};
 inline constexpr Range concurrent_trace_held{140, 140, "tests/e2e/concurrent_trace_test.cpp"};
 inline constexpr Range hostile_replies{150, 179, "tests/e2e/hostile_peer_test.cpp"};
 inline constexpr Range refusal_hints{180, 189, "tests/e2e/refusal_hints_test.cpp"};
@@ -61,8 +63,10 @@ inline constexpr std::array ranges{nobody,
                                    run_deadline,
                                    simulator_pdu,
                                    value_types,
+                                   cpu_state,
                                    monitoring_plugin,
                                    hostile_protocol,
+                                   cpu_state_more,
                                    concurrent_trace_held,
                                    hostile_replies,
                                    refusal_hints,

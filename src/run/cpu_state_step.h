@@ -1,0 +1,18 @@
+// ",State": the CPU's run state, asked after the clock read.
+#pragma once
+
+#include <optional>
+
+#include "plc/s7_client.h"
+#include "report/cpu_state_report.h"
+#include "run/controller_steps.h"
+
+namespace run {
+
+// The run state when the selection asks for it, traced; none without
+// ",State" and on a LOGO!, which has no run state to ask (traced). A failed
+// request is traced and counts as not in RUN; the run goes on to the read.
+std::optional<report::RunState> ask_run_state(const RunSettings& settings, const plc::TS7Client& client,
+                                              Results& results);
+
+}  // namespace run
