@@ -17,8 +17,10 @@ std::string selection_names_no_area(std::string_view selection) {
            "' names no area: Input, Output, Merker, DBase=n or OverView, followed by its options";
 }
 
-std::string selection_reads_no_word(std::string_view selection) {
-    return "Error 1010: Selection '" + std::string(selection) + "' reads no word: give ,No= from 1 to 32";
+std::string selection_reads_no_word(std::string_view selection, bool overview) {
+    return "Error 1010: Selection '" + std::string(selection) + "' reads no word: " +
+           (overview ? "OverView reads the word at ,Group=: write OverView,Group=address, e.g. OverView,Group=0"
+                     : "give ,No= from 1 to 32");
 }
 
 namespace {

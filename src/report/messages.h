@@ -20,7 +20,9 @@ inline constexpr std::string_view trace_file_failed = "* Trace-File failed...";
 std::string run_failed(std::string_view what);  // Error 1009
 // A selection that reads nothing.
 std::string selection_names_no_area(std::string_view selection);  // Error 1010
-std::string selection_reads_no_word(std::string_view selection);  // Error 1010
+// An overview reads one word of each area at its ,Group= address: the hint
+// names that option instead of ,No=.
+std::string selection_reads_no_word(std::string_view selection, bool overview = false);  // Error 1010
 // For standard error, with Error 1007: which keys are missing, and which of
 // them a line writes without the blank after the colon.
 std::string profile_lacks(std::string_view path, const std::vector<std::string>& keys,

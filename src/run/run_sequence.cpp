@@ -79,7 +79,8 @@ int run_sensor(const StartUp& given_startup, Results& results, const std::vector
         return 0;
     }
     if (selection.word_count <= 0) {
-        report::early_error_output(doc, report::messages::selection_reads_no_word(shown_selection(selection)));
+        report::early_error_output(
+            doc, report::messages::selection_reads_no_word(shown_selection(selection), selection.walks_overview));
         return 0;
     }
 

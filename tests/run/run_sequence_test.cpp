@@ -74,7 +74,8 @@ TEST_F(RunSequence, SelectionThatReadsNothingIsAnErrorWithoutConnecting) {
          "Error 1010: Selection 'OverView' names no area: Input, Output, Merker, DBase=n or OverView, followed by "
          "its options\r\n"},
         {"OverView,No=0", report::Flavour::ConText,
-         "Error 1010: Selection 'OverView,No=0' reads no word: give ,No= from 1 to 32\r\n"},
+         "Error 1010: Selection 'OverView,No=0' reads no word: OverView reads the word at ,Group=: write "
+         "OverView,Group=address, e.g. OverView,Group=0\r\n"},
         {"Eingang,Strt=0,No=2", report::Flavour::Xml,
          "<Prtg>\r\n\r\n<Error>1</Error>\r\n<Text>Error 1010: Selection 'Eingang,Strt=0,No=2' names no area: "
          "Input, Output, Merker, DBase=n or OverView, followed by its options</Text>\r\n\r\n</Prtg>\r\n"},
