@@ -160,7 +160,16 @@ int waited_seconds(const std::string& file_bytes) {
 bool wine_waits_out(const Case& c) {
     if (!testing_windows_programs() || c.script.empty()) return false;
     const Reply& last = c.script.back();
-    return last.close && !last.reset && !last.bytes.empty();
+    if (!last.close || last.reset) return false;
+    // Whole TPKT frames leave nothing unread; a frame cut short does.
+    const std::string& b = last.bytes;
+    std::size_t at = 0;
+    while (at + 4 <= b.size()) {
+        const std::size_t length = static_cast<std::uint8_t>(b[at + 2]) << 8 | static_cast<std::uint8_t>(b[at + 3]);
+        if (length < 4) break;
+        at += length;
+    }
+    return at != b.size();
 }
 
 const std::string snap7_timed_out = "ISO : An error occurred during recv TCP : Connection timed out";
