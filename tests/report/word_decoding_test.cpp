@@ -239,6 +239,16 @@ struct TypedCase {
     const char* unit;
 };
 
+void expect_decoded(const TypedCase& c) {
+    SCOPED_TRACE(std::string(c.hex_text) + " / " + c.name_text + " / " + c.parameter_line);
+    const DecodedWord word = decode_word(c.name_text, c.parameter_line, 1, c.hex_text);
+    EXPECT_EQ(word.type, c.type);
+    EXPECT_EQ(word.value, c.value);
+    EXPECT_EQ(word.value_text, c.value_text);
+    EXPECT_EQ(word.unit, c.unit);
+    EXPECT_TRUE(word.finite);
+}
+
 TEST(DecodeWord, ValueTypesFromKnownBytes) {
     const TypedCase cases[] = {
         {"41AC0000", "Temp;degC;Real", "Plc1.txt DBase=10,No=2", ValueType::Real, 0x41AC0000, "21.5", "degC"},
@@ -262,15 +272,7 @@ TEST(DecodeWord, ValueTypesFromKnownBytes) {
         // The hex text ends early: the missing digits read 0.
         {"41AC", "Temp;;Real", "Plc1.txt Input,No=1", ValueType::Real, 0x41AC0000, "21.5", ""},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.hex_text) + " / " + c.name_text + " / " + c.parameter_line);
-        const DecodedWord word = decode_word(c.name_text, c.parameter_line, 1, c.hex_text);
-        EXPECT_EQ(word.type, c.type);
-        EXPECT_EQ(word.value, c.value);
-        EXPECT_EQ(word.value_text, c.value_text);
-        EXPECT_EQ(word.unit, c.unit);
-        EXPECT_TRUE(word.finite);
-    }
+    for (const auto& c : cases) expect_decoded(c);
 }
 
 // The exact value of the double nearest to 1e300, as a fixed decimal.
@@ -306,15 +308,7 @@ TEST(DecodeWord, SixtyFourBitValuesFromKnownBytes) {
         {"FFFFFFFF", "Count;;LInt", "Plc1.txt Input,No=1", ValueType::LInt,
          static_cast<std::int64_t>(0xFFFFFFFF00000000u), "-4294967296", ""},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.hex_text) + " / " + c.name_text + " / " + c.parameter_line);
-        const DecodedWord word = decode_word(c.name_text, c.parameter_line, 1, c.hex_text);
-        EXPECT_EQ(word.type, c.type);
-        EXPECT_EQ(word.value, c.value);
-        EXPECT_EQ(word.value_text, c.value_text);
-        EXPECT_EQ(word.unit, c.unit);
-        EXPECT_TRUE(word.finite);
-    }
+    for (const auto& c : cases) expect_decoded(c);
 }
 
 TEST(DecodeWord, FloatingPointValueThatIsNoFiniteNumberHasNoValueText) {
