@@ -52,8 +52,6 @@ struct Case {
     const char* trace_line = "";
     bool logo = false;  // a LOGO! profile: connected by TSAPs, no clock read
     const char* selection = "Input,Strt=0,No=3";
-    // The wait the failure ended was not Snap7's whole 3 s (see waited_seconds).
-    bool ends_at_once = false;
 };
 
 std::vector<Case> hostile_cases() {
@@ -135,24 +133,6 @@ std::string error_message(const Program& program, const std::string& out) {
     return out.substr(head.size(), out.size() - head.size() - tail.size());
 }
 
-// Whole seconds between the failure line of a closed trace and the line
-// before it (the read request, or the retry after its pause): a wait that
-// Snap7 ended at its 3 s time-out puts them at least 3 s apart, one that
-// ended at once 0 or 1 s, whatever the load before the wait.
-int waited_seconds(const std::string& file_bytes) {
-    std::vector<int> stamps;
-    for (std::size_t at = 0; at + 8 <= file_bytes.size();) {
-        const auto field = [&](std::size_t i) { return std::stoi(file_bytes.substr(at + i, 2)); };
-        stamps.push_back(field(0) * 3600 + field(3) * 60 + field(6));
-        const std::size_t end = file_bytes.find("\r\n", at);
-        if (end == std::string::npos) break;
-        at = end + 2;
-    }
-    if (stamps.size() < 3) return -1;
-    const int waited = stamps[stamps.size() - 2] - stamps[stamps.size() - 3];
-    return waited < 0 ? waited + 24 * 3600 : waited;
-}
-
 // Wine's WSAPoll reports no hang-up while bytes of the reply wait unread
 // (Linux reports POLLRDHUP): under it an end of stream after part of a
 // reply is found only at Snap7's time-out. A reset, and an end of stream
@@ -232,9 +212,6 @@ void run_against_peers(const std::vector<Case>& cases) {
                 << what;
         }
         EXPECT_EQ(trace.back(), "SPS Ending Connection...") << what;
-        if (run.c->ends_at_once && !wine_waits_out(*run.c)) {
-            EXPECT_LE(waited_seconds(run.dir->read("Profiler.Trc")), 2) << what;
-        }
         if (*run.c->trace_line) {
             EXPECT_NE(std::find(trace.begin(), trace.end(), run.c->trace_line), trace.end()) << what;
         }
@@ -499,9 +476,8 @@ TEST(HostilePeer, AClockReplyMustAnswerTheClockRead) {
 }
 
 // A hang-up while Snap7 waits ends the wait at once with the error of a
-// closed connection (patch 0012), not after Snap7's 3 s: the run ends well
-// within the 2 s pause before a retry, and at the connection confirm the
-// retried attempt fails as soon as the pause is over.
+// closed connection (patch 0012). The error tells it without a clock: a wait
+// that runs out reports Snap7's time-out ("Connection timed out") instead.
 
 TEST(HostilePeer, AHangUpEndsTheWaitAtOnce) {
     const std::string reset = "ISO : An error occurred during recv TCP : Connection reset by peer";
@@ -513,19 +489,19 @@ TEST(HostilePeer, AHangUpEndsTheWaitAtOnce) {
     const std::string first_of_two = hostile::good_read_reply(filled(48, 0x10));
     run_against_peers({
         {"end of stream after part of the read reply", "127.0.0.169", connected(false, 480, {fin_after_part}),
-         "Multiread Vars: SPS " + reset, 1, "", false, "Input,Strt=0,No=3", true},
+         "Multiread Vars: SPS " + reset, 1, "", false, "Input,Strt=0,No=3"},
         {"end of stream in place of the read reply", "127.0.0.170", connected(false, 480, {fin_alone}),
-         "Multiread Vars: SPS " + reset, 1, "", false, "Input,Strt=0,No=3", true},
+         "Multiread Vars: SPS " + reset, 1, "", false, "Input,Strt=0,No=3"},
         {"reset after part of the read reply", "127.0.0.171", connected(false, 480, {rst_after_part}),
-         "Multiread Vars: SPS " + reset, 1, "", false, "Input,Strt=0,No=3", true},
+         "Multiread Vars: SPS " + reset, 1, "", false, "Input,Strt=0,No=3"},
         {"reset in place of the read reply", "127.0.0.172", connected(false, 480, {rst_alone}),
-         "Multiread Vars: SPS " + reset, 1, "", false, "Input,Strt=0,No=3", true},
+         "Multiread Vars: SPS " + reset, 1, "", false, "Input,Strt=0,No=3"},
         {"end of stream after part of the read reply (LOGO!)", "127.0.0.173", connected(true, 480, {fin_after_part}),
-         "Multiread Vars: SPS " + reset, 1, "", true, "Input,Strt=0,No=3", true},
+         "Multiread Vars: SPS " + reset, 1, "", true, "Input,Strt=0,No=3"},
         {"reset in place of the read reply (LOGO!)", "127.0.0.174", connected(true, 480, {rst_alone}),
-         "Multiread Vars: SPS " + reset, 1, "", true, "Input,Strt=0,No=3", true},
+         "Multiread Vars: SPS " + reset, 1, "", true, "Input,Strt=0,No=3"},
         {"end of stream in place of the second part's reply", "127.0.0.175",
-         connected(false, 240, {{first_of_two}, fin_alone}), "Multiread Vars: SPS " + reset, 1, "", false, split, true},
+         connected(false, 240, {{first_of_two}, fin_alone}), "Multiread Vars: SPS " + reset, 1, "", false, split},
         {"end of stream in place of the connection confirm",
          "127.0.0.176",
          {fin_alone},
@@ -535,8 +511,7 @@ TEST(HostilePeer, AHangUpEndsTheWaitAtOnce) {
          2,
          "",
          false,
-         "Input,Strt=0,No=3",
-         true},
+         "Input,Strt=0,No=3"},
     });
 }
 

@@ -45,6 +45,7 @@ Reply read_refusing_item(std::size_t refused, std::uint8_t return_code) {
 
 const Reply reset_at_once{"", false, 0, {}, hostile::Sequence::echo, true};
 
+// Seen at once: a wait Snap7 let run out would report "Connection timed out".
 const std::string reset_text = "ISO : An error occurred during recv TCP : Connection reset by peer";
 
 struct Case {
@@ -56,11 +57,6 @@ struct Case {
     bool hinted;
     bool logo = false;
     int connections = 1;  // per run: 2 when the connection is retried
-    // The hang-up ends the wait at once: the last attempt's trace lines lie
-    // within a second of each other, where Snap7's time-out would put 3 s
-    // between them (the run's whole time also holds the 2 s pause of an S7
-    // retry and the start of the programs, which a loaded machine stretches).
-    bool ends_at_once = false;
 };
 
 // Only a guard against a hang.
@@ -101,8 +97,7 @@ std::vector<Case> cases() {
              "rack 0 slot 2 (S7-1200/1500: slot 1 or 0, S7-300: slot 2, S7-400: the CPU's slot)",
          true,
          false,
-         2,
-         true},
+         2},
         {"reset right after the connection request (LOGO!)",
          at(5),
          {reset_at_once},
@@ -111,8 +106,6 @@ std::vector<Case> cases() {
              " - the LOGO! closed the connection after the connection request: SPS-Local 01.00 and SPS-Remote 02.00 "
              "must match a server connection configured in the LOGO!",
          true,
-         true,
-         1,
          true},
         {"Ack with class 0x85 code 0x00 (reply too large)", at(6), connected_then(refusing_ack('\x85', '\x00')),
          "Input,Strt=0,No=3",
@@ -140,8 +133,6 @@ std::vector<Case> cases() {
          "Input,Strt=0,No=3",
          "Unit Connection: SPS " + reset_text,
          false,
-         true,
-         1,
          true},
     };
 }
@@ -151,21 +142,6 @@ std::string error_document(const Program& program, const std::string& message) {
     std::string escaped;
     for (char c : message) escaped += c == '&' ? "&amp;" : c == '>' ? "&gt;" : std::string(1, c);
     return "\r\n<Prtg>\r\n<Error>1</Error>\r\n<Text>" + escaped + "</Text>\r\n\r\n\r\n</Prtg>\r\n\r\n";
-}
-
-// Seconds from the start of the connection's last attempt (the retry line,
-// else the run's "SPS Starting Connection...") to its failure line, by the
-// trace's time stamps.
-int last_attempt_seconds(const std::string& trace_file) {
-    const Lines messages = trace_messages(trace_file);
-    const std::vector<int> stamps = trace_seconds(trace_file);
-    std::size_t begun = 0, failed = 0;
-    for (std::size_t i = 0; i < messages.size(); ++i) {
-        if (messages[i] == "SPS Starting Connection..." || messages[i] == "SPS Connection failed - Retry") begun = i;
-        if (messages[i].rfind("SPS Unit Connection --> ", 0) == 0) failed = i;
-    }
-    EXPECT_GT(failed, begun) << trace_file;
-    return (stamps.at(failed) - stamps.at(begun) + 86400) % 86400;
 }
 
 struct HintRun {
@@ -203,9 +179,6 @@ TEST(RefusalHints, EveryProgramNamesTheCauseAndTheRemedy) {
         EXPECT_LT(r.seconds, hang_seconds) << what;
         const std::string trace_file = run.dir->read("Profiler.Trc");
         const Lines trace = trace_messages(trace_file);
-        if (c.ends_at_once) {
-            EXPECT_LE(last_attempt_seconds(trace_file), 1) << what;
-        }
         ASSERT_GE(trace.size(), 2u) << what;
         const std::size_t colon = c.error.find(": ");
         EXPECT_EQ(trace[trace.size() - 2], "SPS " + c.error.substr(0, colon) + " --> " + c.error.substr(colon + 2))

@@ -1,5 +1,4 @@
-// Reads a trace file back as its messages, without the time stamps, and as
-// the time stamps alone.
+// Reads a trace file back as its messages, without the time stamps.
 #pragma once
 
 #include <string>
@@ -19,19 +18,4 @@ inline std::vector<std::string> trace_messages(const std::string& file_bytes) {
         at = end + 2;
     }
     return messages;
-}
-
-// The time stamp of every line as seconds since midnight.
-inline std::vector<int> trace_seconds(const std::string& file_bytes) {
-    std::vector<int> seconds;
-    std::size_t at = 0;
-    while (at < file_bytes.size()) {
-        const std::size_t end = file_bytes.find("\r\n", at);
-        const std::string line = file_bytes.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        const auto two = [&](std::size_t p) { return line.size() >= 8 ? std::stoi(line.substr(p, 2)) : 0; };
-        seconds.push_back(two(0) * 3600 + two(3) * 60 + two(6));
-        if (end == std::string::npos) break;
-        at = end + 2;
-    }
-    return seconds;
 }
