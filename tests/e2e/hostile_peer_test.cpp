@@ -14,6 +14,7 @@
 #include "plc/snap7_api.h"
 #include "sim/sim_client.h"
 #include "support/hostile_peer.h"
+#include "support/loopback_addresses.h"
 #include "support/trace_capture.h"
 
 namespace {
@@ -513,6 +514,29 @@ TEST(HostilePeer, AHangUpEndsTheWaitAtOnce) {
          false,
          "Input,Strt=0,No=3"},
     });
+}
+
+// A controller behind a firewall that drops the connection request (a full
+// listen queue drops it the same way): each attempt is given up after Snap7's
+// 750 ms and retried once, on Windows as on Linux. A connect that waited for
+// the system would instead end at the run time limit, without a retry.
+TEST(HostilePeer, ADroppedConnectionRequestIsGivenUpAndRetried) {
+    const std::string address = loopback::address(loopback::dropped_request, 0);
+    hostile::FullListener listener(address);
+    ASSERT_EQ(listener.error(), "");
+    const std::string error = "Unit Connection: SPS TCP : Unreachable peer - " + address +
+                              " does not answer: check the address, the routing and any firewall on the way";
+    for (const Program& program : all_programs) {
+        TempDir dir;
+        dir.write("Plc1.txt", controller_profile(address, ""));
+        const ProcessResult r = run_in(dir, program, {"Plc1.txt", "Input,Strt=0,No=1", "Profiler.Prf"});
+        EXPECT_EQ(error_message(program, r.out), error) << program.name;
+        const Lines trace = trace_messages(dir.read("Profiler.Trc"));
+        EXPECT_EQ(std::count(trace.begin(), trace.end(), "SPS Connection failed - Retry"), 1) << program.name;
+        ASSERT_GE(trace.size(), 2u) << program.name;
+        EXPECT_EQ(trace[trace.size() - 2], "SPS Unit Connection --> " + error.substr(error.find(": ") + 2))
+            << program.name;
+    }
 }
 
 TEST(HostilePeer, APduTooSmallForAReadFailsTheConnection) {

@@ -39,6 +39,7 @@ inline constexpr Range monitoring_plugin{130, 134, "tests/e2e/monitoring_plugin_
 inline constexpr Range hostile_protocol{135, 137, "tests/e2e/hostile_peer_test.cpp"};
 inline constexpr Range cpu_state_more{138, 139, "tests/e2e/cpu_state_test.cpp"};
 inline constexpr Range concurrent_trace_held{140, 140, "tests/e2e/concurrent_trace_test.cpp"};
+inline constexpr Range dropped_request{142, 142, "tests/e2e/hostile_peer_test.cpp"};
 inline constexpr Range hostile_replies{150, 179, "tests/e2e/hostile_peer_test.cpp"};
 inline constexpr Range refusal_hints{180, 189, "tests/e2e/refusal_hints_test.cpp"};
 inline constexpr Range sixty_four_bit_values{190, 191, "tests/e2e/sixty_four_bit_values_test.cpp"};
@@ -68,6 +69,7 @@ inline constexpr std::array ranges{nobody,
                                    hostile_protocol,
                                    cpu_state_more,
                                    concurrent_trace_held,
+                                   dropped_request,
                                    hostile_replies,
                                    refusal_hints,
                                    sixty_four_bit_values,
