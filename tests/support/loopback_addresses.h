@@ -32,6 +32,8 @@ inline constexpr Range memcheck{66, 67, "tests/valgrind/run-memcheck"};
 inline constexpr Range hostile_waits{70, 89, "tests/e2e/hostile_peer_test.cpp"};
 inline constexpr Range hostile_frames{90, 99, "tests/e2e/hostile_peer_test.cpp"};
 inline constexpr Range run_deadline{102, 102, "tests/e2e/run_deadline_test.cpp"};
+// The simulator the README's examples run against.
+inline constexpr Range readme_examples{103, 119, "tests/readme/readme_examples_test.cpp"};
 inline constexpr Range simulator_pdu{120, 121, "tests/sim/plc_simulator_test.cpp, tests/sim/sim_program_test.cpp"};
 inline constexpr Range value_types{122, 127, "tests/e2e/value_types_test.cpp"};
 inline constexpr Range cpu_state{128, 129, "tests/e2e/cpu_state_test.cpp"};
@@ -62,6 +64,7 @@ inline constexpr std::array ranges{nobody,
                                    hostile_waits,
                                    hostile_frames,
                                    run_deadline,
+                                   readme_examples,
                                    simulator_pdu,
                                    value_types,
                                    cpu_state,
