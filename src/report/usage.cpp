@@ -27,6 +27,11 @@ void selection_lines(Document& doc) {
                    "                          signed or unsigned, 64-bit float), whatever the",
                    "                          profile says",
                    "Profiler.Prf anywhere writes the trace log Profiler.Trc in the working directory.",
+                   "Merker reads take at most 4 words (8 bytes); a larger No= reads 4.",
+                   "",
+                   "PROFILE: the controller's address, rack and slot, and a name for each word:",
+                   "see the section \"The profile\" of README.md (beside the programs in the",
+                   "Windows package, in /usr/share/doc/brimtoquel on Linux).",
                    "",
                });
 }
@@ -42,6 +47,8 @@ void usage(Document& doc, std::string_view program) {
                    "Programs: brimtoquel (PRTG XML), brimtoquel-statistic (Message./Statistic.",
                    "lines), brimtoquel-context (ConText. lines), check_brimtoquel (monitoring",
                    "plugin).",
+                   "Channels: brimtoquel-statistic shows at most 10, brimtoquel at most 50; the",
+                   "trace log says how many were left out.",
                    "PROFILE is looked for in the working directory unless it is an absolute path.",
                    "",
                    "Exit codes: 0 when the run ends in order, also with an error in its output;",

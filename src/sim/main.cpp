@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "run/version.h"
 #include "sim/plc_simulator.h"
 #include "sim/sim_data.h"
 
@@ -47,6 +48,10 @@ int main(int argc, char** argv) {
             return fail(error + " (see --help)");
         if (options.help) {
             std::cout << sim::usage_text() << std::flush;
+            return 0;
+        }
+        if (options.version) {
+            std::cout << sim::version_text(run::version::number, run::version::date) << std::flush;
             return 0;
         }
         sim::Memory memory;

@@ -231,6 +231,8 @@ std::string parse_options(const std::vector<std::string>& args, Options& options
 
         if (flag == "--help" || flag == "-h") {
             options.help = true;
+        } else if (flag == "--version" || flag == "-V") {
+            options.version = true;
         } else if (flag == "--address") {
             if (!is_ipv4_address(text)) return "--address " + quoted(text) + ": not an IPv4 address such as 127.0.0.1";
             options.address = text;
@@ -266,7 +268,8 @@ std::string parse_options(const std::vector<std::string>& args, Options& options
 }
 
 std::string usage_text() {
-    return "Usage: brimtoquel-sim [options] [assignment...]\n"
+    return "usage: brimtoquel-sim [OPTION...] [ASSIGNMENT...]\n"
+           "       brimtoquel-sim --help | --version\n"
            "\n"
            "Simulates an S7 controller on port 102 until interrupted (Ctrl+C, SIGTERM)\n"
            "or until the time limit, for trying the sensor without a controller.\n"
@@ -281,9 +284,11 @@ std::string usage_text() {
            "  --stop         report the CPU in STOP when asked for its run state (it\n"
            "                 still serves every area, as a stopped CPU keeps its last\n"
            "                 values)\n"
-           "  --no-timers    serve no timers (a read of them fails)\n"
-           "  --no-counters  serve no counters (a read of them fails)\n"
-           "  --help         show this text\n"
+           "  --no-timers    serve no timers: a read of them fails, as on a CPU without\n"
+           "                 S7 timers such as an S7-1200 (the sensor still shows its words)\n"
+           "  --no-counters  serve no counters, likewise\n"
+           "  --help, -h     show this text\n"
+           "  --version, -V  show the version\n"
            "\n"
            "Assignments (bytes as hex pairs; command-line ones win over the files):\n"
            "  EB4=01 2C 01 23      input bytes from address 4\n"
@@ -301,6 +306,10 @@ std::string usage_text() {
            "Prints \"brimtoquel-sim: listening on ADDRESS:102\" once it listens.\n"
            "Exit code 0 when stopped, 2 on bad options or data or when the address\n"
            "cannot be bound (port 102 usually needs root or CAP_NET_BIND_SERVICE).\n";
+}
+
+std::string version_text(std::string_view number, std::string_view date) {
+    return "brimtoquel-sim " + std::string(number) + " (" + std::string(date) + ")\n";
 }
 
 }  // namespace sim

@@ -62,6 +62,7 @@ struct Options {
     std::optional<int> pdu;  // granted to every client; otherwise what it asks
     bool stopped = false;    // the CPU state it reports: STOP instead of RUN
     bool help = false;
+    bool version = false;
 };
 
 // The PDU sizes --pdu takes: Snap7's server grants no smaller one, and S7
@@ -79,5 +80,7 @@ std::string parse_options(const std::vector<std::string>& args, Options& options
 bool is_ipv4_address(std::string_view text);
 
 std::string usage_text();
+// "brimtoquel-sim NUMBER (DATE)", as the sensors say their version.
+std::string version_text(std::string_view number, std::string_view date);
 
 }  // namespace sim

@@ -143,6 +143,39 @@ void copy_examples(const TempDir& dir, const std::string& address) {
     }
 }
 
+// The README's sections a program's --help sends the reader to.
+std::vector<std::string> sections_named(const std::string& help) {
+    std::vector<std::string> names;
+    const std::string mark = "section \"";
+    for (std::size_t at = help.find(mark); at != std::string::npos; at = help.find(mark, at + 1)) {
+        const std::size_t begin = at + mark.size();
+        names.push_back(help.substr(begin, help.find('"', begin) - begin));
+    }
+    return names;
+}
+
+bool has_heading(const std::string& markdown, const std::string& name) {
+    std::istringstream lines(markdown);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t text = line.find_first_not_of('#');
+        if (text > 0 && text != std::string::npos && line.compare(text, std::string::npos, " " + name) == 0)
+            return true;
+    }
+    return false;
+}
+
+TEST(ReadmeExamples, TheSectionsTheHelpNamesAreInTheReadme) {
+    const std::string markdown = file_text(BRIMTOQUEL_README);
+    for (const char* program : {BRIMTOQUEL_XML_PROGRAM, BRIMTOQUEL_STATISTIC_PROGRAM, BRIMTOQUEL_CONTEXT_PROGRAM,
+                                BRIMTOQUEL_PLUGIN_PROGRAM}) {
+        SCOPED_TRACE(program);
+        const TempDir dir;
+        const std::vector<std::string> names = sections_named(run_program(program, {"--help"}, dir.path()).out);
+        EXPECT_FALSE(names.empty());
+        for (const std::string& name : names) EXPECT_TRUE(has_heading(markdown, name)) << name;
+    }
+}
+
 TEST(ReadmeExamples, EveryConsoleBlockPrintsWhatTheReadmeShows) {
     const std::string address = loopback::address(loopback::readme_examples, 0);
     const std::vector<Session> sessions = readme::sessions(file_text(BRIMTOQUEL_README));

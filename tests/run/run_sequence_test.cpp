@@ -295,7 +295,9 @@ TEST_F(RunSequence, HelpAndVersionAsTheOnlyArgument) {
     run::Results help;
     run::run_sensor(startup, help, {"--help"});
     for (const char* part :
-         {"brimtoquel-statistic", "brimtoquel-context", "OverView,Group=", "Exit codes:", "working directory"})
+         {"brimtoquel-statistic", "brimtoquel-context", "OverView,Group=", "Exit codes:", "working directory",
+          "Merker reads take at most 4 words (8 bytes)", "brimtoquel-statistic shows at most 10, brimtoquel at most 50",
+          "see the section \"The profile\" of README.md"})
         EXPECT_NE(rendered(help.document).find(part), std::string::npos) << part;
 }
 

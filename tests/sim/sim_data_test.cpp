@@ -201,10 +201,11 @@ TEST(SimOptions, DefaultsAndEveryOption) {
     EXPECT_TRUE(defaults.counters);
     EXPECT_FALSE(defaults.stopped);
     EXPECT_FALSE(defaults.help);
+    EXPECT_FALSE(defaults.version);
 
     sim::Options options;
     ASSERT_EQ(sim::parse_options({"--address", "127.0.0.5", "EB0=01", "--data", "a.dat", "--seconds=0", "--no-timers",
-                                  "--data=b.dat", "DB1.DBB0=02 03", "--no-counters", "--stop", "-h"},
+                                  "--data=b.dat", "DB1.DBB0=02 03", "--no-counters", "--stop", "-h", "-V"},
                                  options),
               "");
     EXPECT_EQ(options.address, "127.0.0.5");
@@ -215,6 +216,7 @@ TEST(SimOptions, DefaultsAndEveryOption) {
     EXPECT_FALSE(options.counters);
     EXPECT_TRUE(options.stopped);
     EXPECT_TRUE(options.help);
+    EXPECT_TRUE(options.version);
 }
 
 TEST(SimOptions, BadOptionsAreRejectedWithTheReason) {
@@ -229,6 +231,7 @@ TEST(SimOptions, BadOptionsAreRejectedWithTheReason) {
         {{"--seconds", "5s"}, "not a whole number"},
         {{"--address", "localhost"}, "--address \"localhost\": not an IPv4 address"},
         {{"--help=yes"}, "--help takes no value"},
+        {{"--version=1"}, "--version takes no value"},
         {{"--no-timers=1"}, "--no-timers takes no value"},
         {{"--port", "1102"}, "unknown option \"--port\""},
         {{"-x"}, "unknown option \"-x\""},

@@ -135,8 +135,32 @@ TEST(SimProgram, HelpGoesToStandardOutput) {
     Program program({"--help"});
     const ProcessResult finished = program.wait();
     EXPECT_EQ(finished.exit_code, 0);
-    EXPECT_EQ(finished.out.rfind("Usage: brimtoquel-sim", 0), 0u) << finished.out;
+    EXPECT_EQ(finished.out.rfind("usage: brimtoquel-sim [OPTION...] [ASSIGNMENT...]\n"
+                                 "       brimtoquel-sim --help | --version\n",
+                                 0),
+              0u)
+        << finished.out;
     EXPECT_EQ(finished.err, "");
+}
+
+// As the sensors answer them: exit code 0, nothing served; the help wins when
+// both are asked, and neither needs the address or the data to be good.
+TEST(SimProgram, HelpAndVersionAnswerBeforeAnythingIsServed) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--version"}, "brimtoquel-sim 3.3 (18.01.24)\n"},
+        {{"-V"}, "brimtoquel-sim 3.3 (18.01.24)\n"},
+        {{"--data", "/nonexistent/plant.dat", "-V"}, "brimtoquel-sim 3.3 (18.01.24)\n"},
+        {{"-h"}, "usage: brimtoquel-sim "},
+        {{"--version", "--help"}, "usage: brimtoquel-sim "},
+    };
+    for (const auto& [args, begins] : cases) {
+        SCOPED_TRACE(args.back());
+        Program program(args);
+        const ProcessResult finished = program.wait();
+        EXPECT_EQ(finished.exit_code, 0);
+        EXPECT_EQ(finished.out.rfind(begins, 0), 0u) << finished.out;
+        EXPECT_EQ(finished.err, "");
+    }
 }
 
 }  // namespace
