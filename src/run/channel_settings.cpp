@@ -1,7 +1,6 @@
 #include "run/channel_settings.h"
 
 #include <cmath>
-#include <vector>
 
 #include "text/text.h"
 
@@ -9,22 +8,11 @@ namespace run {
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// The parts of text between ";", the first two (name and unit) left out.
-std::vector<std::string_view> setting_parts(std::string_view text) {
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    std::vector<std::string_view> parts;
-    int index = 0;
-    for (std::size_t from = 0;; ++index) {
-        const std::size_t semicolon = text.find(';', from);
-        const std::string_view part =
-            text.substr(from, semicolon == std::string_view::npos ? std::string_view::npos : semicolon - from);
-        if (index >= 2) parts.push_back(part);
-        if (semicolon == std::string_view::npos) break;
-        from = semicolon + 1;
-    }
-    return parts;
+// Every setting holds one of these.
+bool has_operator(std::string_view part) {
+    for (const char c : part)
+        if (c == '=' || c == '<' || c == '>') return true;
+    return false;
 }
 
 // The limit the key sets; nullptr for a key that sets none.
@@ -57,19 +45,10 @@ std::optional<Scale> scale_of(std::string_view numbers) {
 }  // namespace
 
 std::optional<SettingNumber> setting_number(std::string_view text) {
-    std::size_t i = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
-    const std::size_t digits_from = i;
-    while (i < text.size() && is_digit(text[i])) ++i;
-    if (i == digits_from) return std::nullopt;
-    if (i < text.size() && text[i] == '.') {
-        const std::size_t fraction_from = ++i;
-        while (i < text.size() && is_digit(text[i])) ++i;
-        if (i == fraction_from) return std::nullopt;
-    }
-    if (i != text.size()) return std::nullopt;
+    // The decimal reading takes exactly a setting's form of a number.
     const std::optional<double> value = text::decimal_value(text);
     if (!value || !std::isfinite(*value)) return std::nullopt;
-    return SettingNumber{*value, std::string(text)};
+    return SettingNumber{*value, text};
 }
 
 PartRead read_setting(std::string_view part, ChannelSettings& settings) {
@@ -80,7 +59,7 @@ PartRead read_setting(std::string_view part, ChannelSettings& settings) {
         break;
     }
     if (!row) {
-        if (part.find_first_of("=<>") == std::string_view::npos) return {};
+        if (!has_operator(part)) return {};
         return {std::nullopt, SettingFault::UnknownKey};
     }
     const std::string_view rest = part.substr(row->prefix.size());
@@ -102,7 +81,7 @@ PartRead read_setting(std::string_view part, ChannelSettings& settings) {
         }
         case SettingKey::Lookup:
             if (rest.empty()) return {std::nullopt, SettingFault::LookupWithoutName};
-            settings.lookup = std::string(rest);
+            settings.lookup = rest;
             break;
         default: {
             const std::optional<SettingNumber> limit = setting_number(rest);
@@ -115,7 +94,16 @@ PartRead read_setting(std::string_view part, ChannelSettings& settings) {
 
 SettingsRead read_settings(std::string_view name_text) {
     SettingsRead read;
-    for (const std::string_view part : setting_parts(name_text)) {
+    std::string_view text = name_text;
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    // The parts between ";", the first two (name and unit) left out.
+    std::size_t semicolon = text.find(';');
+    if (semicolon != std::string_view::npos) semicolon = text.find(';', semicolon + 1);
+    while (semicolon != std::string_view::npos) {
+        const std::size_t from = semicolon + 1;
+        semicolon = text.find(';', from);
+        const std::string_view part =
+            text.substr(from, semicolon == std::string_view::npos ? std::string_view::npos : semicolon - from);
         const PartRead part_read = read_setting(part, read.settings);
         if (part_read.fault) {
             read.error = SettingError{std::string(part), *part_read.fault};
@@ -132,13 +120,16 @@ std::string setting_text(const ChannelSettings& settings, SettingKey key) {
     switch (key) {
         case SettingKey::Scale:
             if (!settings.scale) return "";
-            return prefix + settings.scale->raw_low.text + "," + settings.scale->raw_high.text + "," +
-                   settings.scale->low.text + "," + settings.scale->high.text;
-        case SettingKey::Decimals: return settings.decimals ? prefix + settings.decimals->text : "";
-        case SettingKey::Lookup: return settings.lookup ? prefix + *settings.lookup : "";
+            for (const SettingNumber& n :
+                 {settings.scale->raw_low, settings.scale->raw_high, settings.scale->low, settings.scale->high})
+                prefix.append(n.text).push_back(',');
+            prefix.pop_back();
+            return prefix;
+        case SettingKey::Decimals: return settings.decimals ? prefix.append(settings.decimals->text) : "";
+        case SettingKey::Lookup: return settings.lookup ? prefix.append(*settings.lookup) : "";
         default: {
             const std::optional<SettingNumber>* limit = limit_of(settings, key);
-            return limit && *limit ? prefix + (*limit)->text : "";
+            return limit && *limit ? prefix.append((*limit)->text) : "";
         }
     }
 }

@@ -13,11 +13,12 @@
 namespace run {
 
 // A number as a setting writes it: an optional sign, digits, and optionally
-// a dot and digits; no exponent, no decimal comma. Its text is kept, so that
-// the setting shows as the line wrote it.
+// a dot and digits; no exponent, no decimal comma. Its text is the line's own,
+// so that the setting shows as the line wrote it; it views the text that was
+// read, which outlives it (the run keeps only the values).
 struct SettingNumber {
     double value = 0;
-    std::string text;
+    std::string_view text;
 };
 
 // The number text reads, or nothing (also for a value beyond a double's range).
@@ -50,7 +51,7 @@ struct ChannelSettings {
     std::optional<Scale> scale;
     std::optional<SettingNumber> decimals;  // a whole number from 0 to 6
     std::optional<SettingNumber> warn_above, warn_below, error_above, error_below;
-    std::optional<std::string> lookup;  // not empty
+    std::optional<std::string_view> lookup;  // not empty; views the text read
 };
 
 enum class SettingFault {
@@ -73,10 +74,11 @@ struct SettingsRead {
 
 // The settings of a name text (the whole text after "address: ", without the
 // cut the name gets); blanks that end the text are not part of the last part.
+// The settings view name_text.
 SettingsRead read_settings(std::string_view name_text);
 
 // One part into settings: the key it sets, nothing for a part that is no
-// setting, or the fault (settings unchanged).
+// setting, or the fault (settings unchanged). The settings view part.
 struct PartRead {
     std::optional<SettingKey> key;
     std::optional<SettingFault> fault;

@@ -110,33 +110,39 @@ std::string hex_pair(std::uint8_t b) {
 namespace text {
 
 std::optional<double> decimal_value(std::string_view s) {
-    const bool negative = !s.empty() && s[0] == '-';
-    const std::string_view body = !s.empty() && (s[0] == '-' || s[0] == '+') ? s.substr(1) : s;
+    const char* p = s.data();
+    const char* const end = p + s.size();
+    const bool negative = p != end && *p == '-';
+    if (p != end && (*p == '-' || *p == '+')) ++p;
+    const char* const body = p;
+    // Up to 19 digits fit the mantissa; more go the long way.
     std::uint64_t mantissa = 0;
-    int digits = 0, places = 0;
-    std::size_t i = 0;
-    bool dot = false;
-    for (; i < body.size(); ++i) {
-        const char c = body[i];
-        if (c == '.' && !dot && i > 0) {
-            dot = true;
-            continue;
-        }
-        if (c < '0' || c > '9') return std::nullopt;
-        if (mantissa > 0 || c != '0') ++digits;
-        if (digits <= 15) mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-        if (dot) ++places;
+    const auto digits = [&] {
+        const char* const from = p;
+        for (; p != end && static_cast<unsigned char>(*p - '0') <= 9; ++p)
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+        return p - from;
+    };
+    const std::ptrdiff_t whole = digits();
+    if (whole == 0) return std::nullopt;
+    std::ptrdiff_t places = 0;
+    if (p != end && *p == '.') {
+        ++p;
+        places = digits();
+        if (places == 0) return std::nullopt;
     }
-    if (body.empty() || body.back() == '.') return std::nullopt;
-    if (digits <= 15 && places <= 22) {
+    if (p != end) return std::nullopt;
+    // With up to 15 significant digits both numbers of the division are
+    // exact, so the quotient is the nearest double.
+    if (whole + places <= 19 && mantissa < 1'000'000'000'000'000) {
         static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
         const double value = static_cast<double>(mantissa) / powers[places];
         return negative ? -value : value;
     }
     double value = 0;
-    const auto [end, error] = std::from_chars(body.data(), body.data() + body.size(), value, std::chars_format::fixed);
-    if (error != std::errc() || end != body.data() + body.size()) return std::nullopt;
+    const auto [stop, error] = std::from_chars(body, end, value, std::chars_format::fixed);
+    if (error != std::errc() || stop != end) return std::nullopt;
     return negative ? -value : value;
 }
 

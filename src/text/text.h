@@ -38,7 +38,7 @@ bool try_parse_integer(std::string_view s, std::int32_t& value);
 std::string decimal_text(std::int64_t v);
 
 // A decimal number "[+|-]digits[.digits]" as the nearest double; nothing for
-// any other text. Up to 15 significant digits and 22 places it takes a few
+// any other text. Up to 19 digits, 15 of them significant, it takes a few
 // instructions (both numbers of the division are exact); longer ones go
 // through the library's correctly rounded reading.
 std::optional<double> decimal_value(std::string_view s);

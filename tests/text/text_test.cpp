@@ -2,7 +2,11 @@
 // parameter line and the decoding build on.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <climits>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -156,6 +160,49 @@ TEST(DecimalAndHex, Table) {
     EXPECT_EQ(text::hex_pair(0x0F), "0F");
     EXPECT_EQ(text::hex_pair(0xAB), "AB");
     EXPECT_EQ(text::hex_pair(0xFF), "FF");
+}
+
+// The short reading (a division of two exact numbers) and the long one
+// (the library's) meet at 15 significant digits and at 19 digits: on both
+// sides, and for signs and zeros, the text reads as its nearest double.
+TEST(DecimalValue, NearestDoubleOnBothSidesOfTheShortReading) {
+    const auto reads_as_nearest = [](const std::string& text) {
+        SCOPED_TRACE(text);
+        const bool negative = text[0] == '-';
+        const std::string body = text[0] == '-' || text[0] == '+' ? text.substr(1) : text;
+        double nearest = 0;
+        std::from_chars(body.data(), body.data() + body.size(), nearest, std::chars_format::fixed);
+        if (negative) nearest = -nearest;
+        const std::optional<double> value = text::decimal_value(text);
+        ASSERT_TRUE(value.has_value());
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(*value), std::bit_cast<std::uint64_t>(nearest));
+    };
+    for (const char* text : {"0",
+                             "-0",
+                             "+0.0",
+                             "27648",
+                             "-5530",
+                             "0.1",
+                             "0.3",
+                             "2.675",
+                             "150.25",
+                             "999999999999999",
+                             "123456789012345",
+                             "0.123456789012345",
+                             "1234567890123456",
+                             "9007199254740993",
+                             "0.30000000000000004",
+                             "0000000000000000001",
+                             "00000000000000000001",
+                             "0.000000000000000000001",
+                             "0.0000000000000000000000001",
+                             "1234567890.123456789"})
+        reads_as_nearest(text);
+    // The largest double's digits, near the top of the range.
+    reads_as_nearest("1797693134862315708145274237317043567981" + std::string(269, '0'));
+    // Beyond a double's range, and a form it does not take, read nothing.
+    EXPECT_FALSE(text::decimal_value("1" + std::string(400, '0')).has_value());
+    EXPECT_FALSE(text::decimal_value("12345678901234567890.").has_value());
 }
 
 std::vector<std::string> lines_of(std::string_view bytes) {
