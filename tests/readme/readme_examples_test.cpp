@@ -6,9 +6,11 @@
 // own, which the profiles get and the output is given back.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -162,6 +164,41 @@ bool has_heading(const std::string& markdown, const std::string& name) {
             return true;
     }
     return false;
+}
+
+// The anchor a heading gets where the README is read (GitHub): lower case,
+// blanks as hyphens, punctuation but hyphens and underscores left out.
+std::string anchor_of(const std::string& heading) {
+    std::string anchor;
+    for (char c : heading) {
+        const auto u = static_cast<unsigned char>(c);
+        if (std::isalnum(u) || c == '-' || c == '_') anchor += static_cast<char>(std::tolower(u));
+        if (c == ' ') anchor += '-';
+    }
+    return anchor;
+}
+
+TEST(ReadmeExamples, EveryLinkWithinTheReadmeFindsItsSection) {
+    EXPECT_EQ(anchor_of("Troubleshooting: what the monitor shows"), "troubleshooting-what-the-monitor-shows");
+    EXPECT_EQ(anchor_of("Controllers with a 240-byte PDU"), "controllers-with-a-240-byte-pdu");
+    const std::string markdown = file_text(BRIMTOQUEL_README);
+    std::set<std::string> anchors;
+    std::istringstream lines(markdown);
+    bool fenced = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find_first_not_of(' ') != std::string::npos &&
+            line.compare(line.find_first_not_of(' '), 3, "```") == 0)
+            fenced = !fenced;
+        const std::size_t text = line.find_first_not_of('#');
+        if (!fenced && text > 0 && text != std::string::npos && line[text] == ' ')
+            anchors.insert(anchor_of(line.substr(text + 1)));
+        for (std::size_t at = line.find("<a id=\""); at != std::string::npos; at = line.find("<a id=\"", at + 1))
+            anchors.insert(line.substr(at + 7, line.find('"', at + 7) - at - 7));
+    }
+    for (std::size_t at = markdown.find("](#"); at != std::string::npos; at = markdown.find("](#", at + 1)) {
+        const std::string anchor = markdown.substr(at + 3, markdown.find(')', at) - at - 3);
+        EXPECT_TRUE(anchors.count(anchor)) << "#" << anchor;
+    }
 }
 
 TEST(ReadmeExamples, TheSectionsTheHelpNamesAreInTheReadme) {
