@@ -18,13 +18,15 @@ enum Item { Inputs, Outputs, Merkers, Timers, Counters, DataBlock, item_count };
 
 struct AreaRow {
     Area area;
-    std::string_view keyword;         // in the parameter line: collects the area's word lines
-    std::string_view walk_word;       // the area token that walks it (a data block's begins with it)
-    std::string_view profile_prefix;  // of its word lines ("* DW": a data-block line as the filter sees it)
-    std::string_view dump_header;     // traced before its bytes
-    std::string_view channel_prefix;  // a data block's channels add the block number and ".DBW"
-    Item item;                        // in the read
-    std::int64_t byte_limit;          // the most bytes one run reads of it; 0: no limit of its own
+    std::string_view keyword;             // in the parameter line: collects the area's word lines
+    std::string_view walk_word;           // the area token that walks it (a data block's begins with it)
+    std::string_view profile_prefix;      // of its word lines ("* DW": a data-block line as the filter sees it)
+    std::string_view dump_header;         // traced before its bytes
+    std::string_view channel_prefix;      // a data block's channels add the block number and ".DBW"
+    std::string_view bit_prefix;          // of its bit lines, before the byte address ("* DX": as the filter sees it)
+    std::string_view bit_channel_prefix;  // a data block's bit channels add the block number and ".DBX"
+    Item item;                            // in the read
+    std::int64_t byte_limit;              // the most bytes one run reads of it; 0: no limit of its own
 };
 
 // Merkers are read 8 bytes at most.
@@ -32,10 +34,10 @@ inline constexpr std::int64_t merker_byte_limit = 8;
 
 // In the order a run walks them.
 inline constexpr std::array<AreaRow, 4> areas{{
-    {Area::Input, "Input", "Input", "* EW", "DMP Input-Bytes...", "EW", Inputs, 0},
-    {Area::Output, "Output", "Output", "* AW", "DMP Output-Bytes...", "AW", Outputs, 0},
-    {Area::Merker, "Merker", "Merker", "* MW", "DMP Merker-Bytes...", "MW", Merkers, merker_byte_limit},
-    {Area::DataBlock, "DBase=", "DBase", "* DW", "DMP DBase-Bytes...", "DB", DataBlock, 0},
+    {Area::Input, "Input", "Input", "* EW", "DMP Input-Bytes...", "EW", "* E", "E", Inputs, 0},
+    {Area::Output, "Output", "Output", "* AW", "DMP Output-Bytes...", "AW", "* A", "A", Outputs, 0},
+    {Area::Merker, "Merker", "Merker", "* MW", "DMP Merker-Bytes...", "MW", "* M", "M", Merkers, merker_byte_limit},
+    {Area::DataBlock, "DBase=", "DBase", "* DW", "DMP DBase-Bytes...", "DB", "* DX", "DB", DataBlock, 0},
 }};
 
 inline constexpr const AreaRow& row_of(Area area) { return areas[static_cast<std::size_t>(area)]; }

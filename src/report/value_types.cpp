@@ -66,6 +66,10 @@ bool is_finite(const Value& value) {
     return true;
 }
 
+Value decode_bit(std::span<const std::uint8_t> bytes, std::int64_t offset, int bit) {
+    return std::int64_t{static_cast<std::int64_t>(big_endian(bytes, offset, 1) >> bit & 1u)};
+}
+
 Value decode_value(std::span<const std::uint8_t> bytes, std::int64_t offset, ValueType type) {
     const std::uint64_t raw = big_endian(bytes, offset, row_of(type).bytes);
     switch (type) {

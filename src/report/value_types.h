@@ -53,6 +53,10 @@ bool is_finite(const Value& value);
 // reads 0.
 Value decode_value(std::span<const std::uint8_t> bytes, std::int64_t offset, ValueType type);
 
+// The bit (0 to 7) of the byte at offset: 0 or 1; a byte the span does not
+// hold reads 0.
+Value decode_bit(std::span<const std::uint8_t> bytes, std::int64_t offset, int bit);
+
 // The type a word line's name text gives by its type part; Int without one.
 // A type part counts when a blank, the end, or ";" and a setting (a part with
 // "=", "<" or ">") follows it. A data-block word line counts only a type part

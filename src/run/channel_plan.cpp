@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "run/bit_lines.h"
 #include "text/text.h"
 
 namespace run {
@@ -30,6 +31,32 @@ void name_and_unit(std::string_view name_text, report::ValueType type, bool over
     if (overridden) unit = type_name;
 }
 
+// The area's bit lines within the window, in address order.
+std::vector<const BitLine*> bits_in_window(const Profile& profile, plc::Area area, std::int64_t window_bytes) {
+    std::vector<const BitLine*> bits;
+    for (const BitLine& b : profile.bits)
+        if (b.area == area && b.offset < window_bytes) bits.push_back(&b);
+    std::sort(bits.begin(), bits.end(), [](const BitLine* a, const BitLine* b) {
+        return a->offset != b->offset ? a->offset < b->offset : a->bit < b->bit;
+    });
+    return bits;
+}
+
+PlannedChannel bit_channel(const BitLine& line, const std::string& prefix, std::int64_t first, AreaPlan& plan) {
+    PlannedChannel channel;
+    channel.offset = line.offset;
+    channel.address = first + line.offset;
+    channel.bit = line.bit;
+    std::string display;
+    bit_name_and_unit(line.name_text, display, channel.unit);
+    channel.name = prefix + text::decimal_text(channel.address) + "." + text::decimal_text(line.bit) + ": " + display;
+    if (line.presentation) {
+        channel.presentation = static_cast<int>(plan.presentations.size());
+        plan.presentations.push_back(*line.presentation);
+    }
+    return channel;
+}
+
 AreaPlan plan_area(const plc::AreaRow& row, const Selection& s, const Profile& profile, std::int64_t last,
                    std::int64_t& walked_end) {
     const bool data_block = row.area == plc::Area::DataBlock;
@@ -38,7 +65,15 @@ AreaPlan plan_area(const plc::AreaRow& row, const Selection& s, const Profile& p
         data_block ? "DB" + text::decimal_text(s.data_block) + ".DBW" : std::string(row.channel_prefix);
     AreaPlan plan{row.area, {}, {}};
     const std::int64_t first = s.start_address;
-    plan.channels.reserve(static_cast<std::size_t>(std::max<std::int64_t>(0, (last - first) / 2 + 1)));
+    // Bits show in the walk of one area, within its window.
+    const std::vector<const BitLine*> bits = profile.bits.empty() || s.walks_overview
+                                                 ? std::vector<const BitLine*>()
+                                                 : bits_in_window(profile, row.area, last - first + 1);
+    auto next_bit = bits.begin();
+    const std::string bit_prefix = bits.empty() ? std::string()
+                                   : data_block ? "DB" + text::decimal_text(s.data_block) + ".DBX"
+                                                : std::string(row.bit_channel_prefix);
+    plan.channels.reserve(static_cast<std::size_t>(std::max<std::int64_t>(0, (last - first) / 2 + 1)) + bits.size());
     for (std::int64_t address = first; address <= last;) {
         const std::int64_t offset = address - first;
         const std::string& name_text =
@@ -51,15 +86,21 @@ AreaPlan plan_area(const plc::AreaRow& row, const Selection& s, const Profile& p
                        : report::named_type(settings ? std::string_view(settings->name_text) : name_text, data_block);
         // A data-block word shows only its name; the rest after ";" is dropped.
         const std::string shown = data_block ? copy(name_text, 1, position_of(";", name_text + ";") - 1) : name_text;
-        PlannedChannel channel{offset, address, type, {}, {}, -1};
+        PlannedChannel channel{offset, address, type, {}, {}, -1, -1};
         std::string display;
         name_and_unit(shown, type, overridden, display, channel.unit);
         channel.name = channel_prefix + text::decimal_text(address) + ": " + display;
-        if (settings) {
-            channel.presentation = static_cast<int>(plan.presentations.size());
-            plan.presentations.push_back(settings->presentation);
+        const std::int64_t end = offset + report::row_of(type).bytes;
+        // A word with bits shows when a line names it.
+        if (next_bit == bits.end() || (*next_bit)->offset >= end || profile.has_word_line(row.area, offset)) {
+            if (settings) {
+                channel.presentation = static_cast<int>(plan.presentations.size());
+                plan.presentations.push_back(settings->presentation);
+            }
+            plan.channels.push_back(std::move(channel));
         }
-        plan.channels.push_back(std::move(channel));
+        for (; next_bit != bits.end() && (*next_bit)->offset < end; ++next_bit)
+            plan.channels.push_back(bit_channel(**next_bit, bit_prefix, first, plan));
         address += report::row_of(type).bytes;
         walked_end = std::max(walked_end, address - first);
     }

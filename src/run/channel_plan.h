@@ -1,7 +1,8 @@
 // The channels a run shows, known before it connects: for each walked area
 // the channels in address order, each with its place in the area's bytes,
-// its value type, name and unit. The plan sizes the request and, after the
-// read, drives the decoding.
+// its value type (or its bit), name and unit. A value's bit lines follow its
+// channel; a word with bit lines and no word line shows only its bits. The
+// plan sizes the request and, after the read, drives the decoding.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,7 @@ struct PlannedChannel {
     std::string name;       // "EW0: Boiler temperature"
     std::string unit;       // empty: none
     int presentation = -1;  // its line's settings, in the area's presentations; -1: none
+    int bit = -1;           // 0 to 7: a bit channel, of the byte at offset; -1: a value of the type
 };
 
 struct AreaPlan {

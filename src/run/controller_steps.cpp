@@ -177,13 +177,24 @@ void show_area(const AreaPlan& area, const plc::AreaReply& reply, Results& resul
     report::area_bytes(results.trace, row, failed, bytes);
     if (failed) return;
     for (const PlannedChannel& channel : area.channels) {
-        const report::Value value = report::decode_value(bytes, channel.offset, channel.type);
+        const bool bit = channel.bit >= 0;
+        const report::Value value = bit ? report::decode_bit(bytes, channel.offset, channel.bit)
+                                        : report::decode_value(bytes, channel.offset, channel.type);
         if (!report::is_finite(value)) {
             report::value_not_finite(results.trace, channel.name, channel.type, bytes, channel.offset);
             continue;
         }
-        if (channel.presentation < 0) {
+        if (channel.presentation < 0 && !bit) {
             report::channel_output(results.document, channel.name, channel.unit, value);
+            continue;
+        }
+        if (channel.presentation < 0) {
+            report::Channel shown;
+            shown.name = channel.name;
+            shown.unit = channel.unit;
+            shown.value = value;
+            shown.bit = true;
+            report::channel_output(results.document, std::move(shown));
             continue;
         }
         const report::Presentation& p = area.presentations[static_cast<std::size_t>(channel.presentation)];
@@ -201,6 +212,8 @@ void show_area(const AreaPlan& area, const plc::AreaReply& reply, Results& resul
         shaped.text = std::move(shown.text);
         shaped.decimals = p.decimals;
         shaped.lookup = p.lookup;
+        // A scaled bit shows other values than 0 and 1.
+        shaped.bit = bit && !p.scale;
         report::channel_output(results.document, std::move(shaped));
     }
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "run/bit_lines.h"
 #include "run/channel_settings.h"
 #include "text/failure.h"
 #include "text/lines.h"
@@ -111,33 +112,97 @@ report::Presentation presentation_of(const ChannelSettings& settings) {
     return p;
 }
 
-// A later line for the same word replaces the settings of an earlier one.
-void store_settings(Profile& profile, plc::Area area, std::int64_t offset, std::string_view name_text,
-                    int line_number) {
-    if (!profile.word_settings.empty())
-        std::erase_if(profile.word_settings,
-                      [&](const WordSettings& w) { return w.area == area && w.offset == offset; });
+// The integer parse of text; a failure names the line and the part. The
+// message is made only then: most lines parse.
+std::int32_t parsed(std::string_view text, int line_number, std::string_view part) {
+    std::int32_t value = 0;
+    if (!text::try_parse_integer(text, value))
+        throw ParseFailure(std::string(text),
+                           "profile line " + text::decimal_text(line_number) + ", " + std::string(part));
+    return value;
+}
+
+// The settings of a line's whole name text; nothing when it has none. Throws
+// ParseFailure, naming the line and the part, on a bad one.
+std::optional<report::Presentation> line_settings(std::string_view name_text, int line_number) {
     // Every setting holds one of these: a line without them has none.
     if (std::none_of(name_text.begin(), name_text.end(), [](char c) { return c == '=' || c == '<' || c == '>'; }))
-        return;
+        return std::nullopt;
     SettingsRead read = read_settings(name_text);
     if (read.error)
         throw ParseFailure::described(
             "not a setting", read.error->part,
             "profile line " + text::decimal_text(line_number) + ", " + std::string(fault_text(read.error->fault)));
     report::Presentation presentation = presentation_of(read.settings);
-    if (!presentation.any()) return;
-    profile.word_settings.push_back({area, offset, std::string(name_text), std::move(presentation)});
+    if (!presentation.any()) return std::nullopt;
+    return presentation;
+}
+
+// A later line for the same word replaces the settings of an earlier one.
+void store_settings(Profile& profile, plc::Area area, std::int64_t offset, std::string_view name_text,
+                    int line_number) {
+    if (!profile.word_settings.empty())
+        std::erase_if(profile.word_settings,
+                      [&](const WordSettings& w) { return w.area == area && w.offset == offset; });
+    std::optional<report::Presentation> presentation = line_settings(name_text, line_number);
+    if (!presentation) return;
+    profile.word_settings.push_back({area, offset, std::string(name_text), std::move(*presentation)});
+}
+
+// The whole text after "address: " (after "DB10.DBW0: " on a data-block
+// line), without the cut of a name's 99 characters: the settings come from it.
+std::string_view whole_name_text(const std::string& line, const std::string& working) {
+    std::size_t from = static_cast<std::size_t>(position_of(":", working)) + 1;
+    if (text::begins_with(line, "* DB")) from = from - 3 + static_cast<std::size_t>(position_of(".", line)) + 2;
+    return from < line.size() ? std::string_view(line).substr(from) : "";
+}
+
+// The block number of a data-block line; throws ParseFailure, naming the
+// line, when it does not parse.
+std::int32_t block_number(const std::string& line, int line_number) {
+    return parsed(copy(line, 5, position_of(".", tail_up_to_99(line, 5)) - 1), line_number, "data-block number");
+}
+
+// A bit line of the collected area, read as a word line of its area is: its
+// address read (a bad one ends the run), then passed over outside the window
+// or another data block, else stored with its settings. False for any other
+// line.
+bool read_bit_line(Profile& profile, const Selection& selection, const std::string& line, const std::string& working,
+                   int line_number) {
+    const plc::AreaRow& row = plc::row_of(*selection.collected_area);
+    const std::optional<BitAddress> address = bit_address(working, row.bit_prefix);
+    if (!address) return false;
+    if (address->fault != BitFault::None)
+        throw ParseFailure::described(
+            "not a bit address", written_address(line),
+            "profile line " + text::decimal_text(line_number) + ", " + std::string(fault_text(address->fault)));
+
+    const std::int64_t first = selection.start_address;
+    const std::int64_t last = first + 2 * static_cast<std::int64_t>(selection.word_count) - 1;
+    if (address->byte < first || address->byte > last) return true;
+    const std::int64_t offset = address->byte - first;
+    if (offset >= max_name_offset) return true;
+    if (row.area == plc::Area::DataBlock && block_number(line, line_number) != selection.data_block) return true;
+
+    std::optional<report::Presentation> presentation = line_settings(whole_name_text(line, working), line_number);
+    std::erase_if(profile.bits, [&](const BitLine& b) { return b.offset == offset && b.bit == address->bit; });
+    profile.bits.push_back({row.area, offset, address->bit, tail_up_to_99(working, position_of(":", working) + 2),
+                            std::move(presentation)});
+    return true;
 }
 
 void read_word_line(Profile& profile, const Selection& selection, const std::string& line, int line_number) {
     const std::string working =
         text::begins_with(line, "* DB") ? "* D" + tail_up_to_99(line, position_of(".", line) + 3) : line;
+    // Bits are read for one area alone: an overview group shows words.
+    if (selection.collected_area &&
+        std::string_view(working).starts_with(plc::row_of(*selection.collected_area).bit_prefix) &&
+        read_bit_line(profile, selection, line, working, line_number))
+        return;
     if (!passes_filter(selection, working)) return;
 
     const std::int64_t address =
-        text::parse_integer(copy(working, 5, position_of(":", tail_up_to_99(working, 5)) - 1),
-                            "profile line " + text::decimal_text(line_number) + ", word address");
+        parsed(copy(working, 5, position_of(":", tail_up_to_99(working, 5)) - 1), line_number, "word address");
     const std::string name = tail_up_to_99(working, position_of(":", working) + 2);
 
     const std::int64_t first = selection.start_address;
@@ -148,19 +213,12 @@ void read_word_line(Profile& profile, const Selection& selection, const std::str
 
     const std::optional<plc::Area> area = plc::area_of_prefix(copy(working, 1, 4));
     if (!area) return;
-    if (*area == plc::Area::DataBlock) {
-        const std::int32_t block =
-            text::parse_integer(copy(line, 5, position_of(".", tail_up_to_99(line, 5)) - 1),
-                                "profile line " + text::decimal_text(line_number) + ", data-block number");
-        if (block != selection.data_block) return;
-    }
+    if (*area == plc::Area::DataBlock && block_number(line, line_number) != selection.data_block) return;
     profile.names[static_cast<std::size_t>(*area)][static_cast<std::size_t>(offset)] = name;
+    profile.word_lines[static_cast<std::size_t>(*area)].set(static_cast<std::size_t>(offset));
 
     // The settings come from the whole line: the name's cut does not cut them.
-    std::size_t from = static_cast<std::size_t>(position_of(":", working)) + 1;
-    if (text::begins_with(line, "* DB")) from = from - 3 + static_cast<std::size_t>(position_of(".", line)) + 2;
-    const std::string_view name_text = from < line.size() ? std::string_view(line).substr(from) : "";
-    store_settings(profile, *area, offset, name_text, line_number);
+    store_settings(profile, *area, offset, whole_name_text(line, working), line_number);
 }
 
 // "02.00" gives 0x0200: characters 1-2 and 4-5 joined as four hex digits;
