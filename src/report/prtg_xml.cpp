@@ -17,20 +17,31 @@ void error_lines(std::string& out, std::string_view message) {
     append_line(out, "");
 }
 
+// An element with text on a line of its own: <Name>text</Name>.
+void element_line(std::string& out, std::string_view element, std::string_view text) {
+    out += '<';
+    out += element;
+    out += '>';
+    append_xml_text(out, text);
+    out += "</";
+    out += element;
+    out += ">\r\n";
+}
+
 // PRTG sets a channel's limits from these when it creates the channel; the
 // numbers are the shortest decimals that read back as the limits.
 void limit_lines(std::string& out, const Limits& limits) {
     if (!limits.any()) return;
-    append_line(out, "<LimitMode>1</LimitMode>");
+    out += "<LimitMode>1</LimitMode>\r\n";
     const auto line = [&out](std::string_view element, const std::optional<double>& limit) {
         if (!limit) return;
         out += '<';
         out += element;
         out += '>';
-        out += number_text(*limit);
+        append_number_text(out, *limit);
         out += "</";
         out += element;
-        append_line(out, ">");
+        out += ">\r\n";
     };
     line("LimitMaxError", limits.error_above);
     line("LimitMaxWarning", limits.warn_above);
@@ -38,19 +49,22 @@ void limit_lines(std::string& out, const Limits& limits) {
     line("LimitMinError", limits.error_below);
 }
 
+// Appended in place: a document of 50 channels has some 500 lines.
 void channel_lines(std::string& out, const Channel& channel) {
-    append_line(out, "");
-    append_line(out, "<Result><Channel>" + xml_text(channel.name) + "</Channel>");
+    out += "\r\n<Result>";
+    element_line(out, "Channel", channel.name);
     // A value lookup replaces the unit's text; PRTG takes it on a Custom unit.
-    if (!channel.unit.empty() || !channel.lookup.empty()) append_line(out, "<Unit>Custom</Unit>");
-    if (!channel.unit.empty()) append_line(out, "<CustomUnit>" + xml_text(channel.unit) + "</CustomUnit>");
+    if (!channel.unit.empty() || !channel.lookup.empty()) out += "<Unit>Custom</Unit>\r\n";
+    if (!channel.unit.empty()) element_line(out, "CustomUnit", channel.unit);
     // Without the flag PRTG shows a fraction as 0; with places, it follows them.
-    if (channel.decimals ? *channel.decimals > 0 : is_floating(channel.value)) append_line(out, "<Float>1</Float>");
-    if (channel.decimals) append_line(out, "<DecimalMode>All</DecimalMode>");
+    if (channel.decimals ? *channel.decimals > 0 : is_floating(channel.value)) out += "<Float>1</Float>\r\n";
+    if (channel.decimals) out += "<DecimalMode>All</DecimalMode>\r\n";
     limit_lines(out, channel.limits);
-    if (!channel.lookup.empty()) append_line(out, "<ValueLookup>" + xml_text(channel.lookup) + "</ValueLookup>");
-    if (!channel.warning.empty()) append_line(out, "<Warning>1</Warning>");
-    append_line(out, "<Value>" + shown_text(channel) + "</Value></Result>");
+    if (!channel.lookup.empty()) element_line(out, "ValueLookup", channel.lookup);
+    if (!channel.warning.empty()) out += "<Warning>1</Warning>\r\n";
+    out += "<Value>";
+    append_shown_text(out, channel);
+    out += "</Value></Result>\r\n";
 }
 
 struct EntryLines {
@@ -70,6 +84,8 @@ struct EntryLines {
 
 std::string PrtgXml::document_text(const Document& doc) const {
     std::string out;
+    // Room for channels of a few settings each, taken once.
+    out.reserve(64 + 256 * doc.entries.size());
     if (doc.early_error) {
         append_line(out, "<Prtg>");
         append_line(out, "");

@@ -30,7 +30,11 @@ std::int64_t bcd(std::uint64_t word) {
 }
 
 // A part that holds "=", "<" or ">" is a setting (or a bad one, which ends the run).
-bool is_setting(std::string_view part) { return part.find_first_of("=<>") != std::string_view::npos; }
+bool is_setting(std::string_view part) {
+    for (const char c : part)
+        if (c == '=' || c == '<' || c == '>') return true;
+    return false;
+}
 
 // The part after the last ";" of a data-block word line that is no setting,
 // blanks after it aside.

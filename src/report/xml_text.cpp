@@ -67,12 +67,21 @@ std::size_t utf8_sequence(std::string_view s, char32_t& c) {
     return length;
 }
 
+// Printable ASCII other than the three XML escapes stands for itself.
+bool plain(char c) { return c >= 0x20 && c < 0x7F && c != '&' && c != '<' && c != '>'; }
+
 }  // namespace
 
-std::string xml_text(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
+void append_xml_text(std::string& out, std::string_view bytes) {
     while (!bytes.empty()) {
+        // Names are mostly plain: their runs go in one piece.
+        std::size_t run = 0;
+        while (run < bytes.size() && plain(bytes[run])) ++run;
+        if (run > 0) {
+            out.append(bytes.substr(0, run));
+            bytes.remove_prefix(run);
+            if (bytes.empty()) break;
+        }
         char32_t c = 0;
         std::size_t length = utf8_sequence(bytes, c);
         if (length == 0) {
@@ -88,6 +97,12 @@ std::string xml_text(std::string_view bytes) {
             default: append_utf8(out, c != 0 && allowed_in_xml(c) ? c : replacement);
         }
     }
+}
+
+std::string xml_text(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    append_xml_text(out, bytes);
     return out;
 }
 

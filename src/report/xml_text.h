@@ -12,5 +12,7 @@ namespace report {
 // XML 1.0 does not allow (control characters but tab, line feed and carriage
 // return; U+FFFE, U+FFFF; bytes Windows-1252 leaves undefined) become U+FFFD.
 std::string xml_text(std::string_view bytes);
+// The same, appended to out.
+void append_xml_text(std::string& out, std::string_view bytes);
 
 }  // namespace report

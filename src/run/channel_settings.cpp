@@ -54,7 +54,7 @@ std::optional<SettingNumber> setting_number(std::string_view text) {
 PartRead read_setting(std::string_view part, ChannelSettings& settings) {
     const SettingKeyRow* row = nullptr;
     for (const SettingKeyRow& r : setting_keys) {
-        if (!part.starts_with(r.prefix)) continue;
+        if (part.empty() || part[0] != r.prefix[0] || !part.starts_with(r.prefix)) continue;
         row = &r;
         break;
     }

@@ -461,4 +461,34 @@ TEST(RealText, DoubleShortestRoundTripWithADot) {
     }
 }
 
+// A limit's number: a whole number below 10^15 as its integer's digits (the
+// quick way), a fraction or a larger number as the library writes it (a large
+// whole number with all its digits); the same appended in place.
+TEST(NumberText, WholeNumbersAndFractionsWithoutAnExponent) {
+    struct Case {
+        double value;
+        std::string text;
+    } cases[] = {
+        {80, "80"},
+        {-5, "-5"},
+        {0, "0"},
+        {-0.0, "-0"},
+        {0.5, "0.5"},
+        {-0.25, "-0.25"},
+        {999999999999999, "999999999999999"},
+        {1e15, "1000000000000000"},
+        {9007199254740994.0, "9007199254740994"},
+        {1e22, "10000000000000000000000"},
+        {123456.7, "123456.7"},
+        {1e23, "99999999999999991611392"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 30));
+        EXPECT_EQ(number_text(c.value), c.text);
+        std::string out = "<";
+        append_number_text(out, c.value);
+        EXPECT_EQ(out, "<" + c.text);
+    }
+}
+
 }  // namespace
