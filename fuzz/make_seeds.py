@@ -66,6 +66,9 @@ for name, header, body in [
         ("long_values_ctrl_z", bytes([EW, 4, 0, 0x40, 0]),
          b"IP-Addr....: " + b"1" * 120 + b"\r\nSPS-ConTyp.: S7 Basic\r\r\n* EW126: far" + b"x" * 150 +
          b"\x1a skipped\n* EW0: Flow;l/min\n\x1a* EW2: after the end\n"),
+        ("bits_dbase", bytes([DW, 4, 0, 2, 10]),
+         boiler_more + b"* DB10.DBX2.1: Burner on;;error<1\r\n* DB10.DBX0.7: Fault\r\n* DB10.DBX2.1: again\r\n"
+         b"* DB11.DBX0.0: Other block\r\n* E0.8: other area\r\n"),
 ]:
     write("profile", name, header + body)
 
@@ -87,6 +90,17 @@ for name, data, word_name, line, word in [
 ]:
     write("word_decoding", name,
           data + fdp_string(word_name) + fdp_string(line) + fdp_small(word) + fdp_small(len(data)))
+
+# word_decoding with a bit line: as above, then the bit number's text; from
+# the back the byte count, the word count, the start address and the bit
+# line's byte offset.
+for name, data, word_name, line, bit, start, words, offset in [
+        ("bit_line", b"\x01\x2C\xA5\x80", b"Pump running;;error<1", b"Plc1.txt Input,Strt=0,No=2", b"3", 0, 2, 2),
+        ("bit_outside", b"\x05\x80", b"Door", b"Plc1.txt DBase=10,Strt=4,No=1", b"8", 4, 1, 1),
+]:
+    write("word_decoding", name,
+          data + fdp_string(word_name) + fdp_string(line) + fdp_string(bit) + fdp_small(offset) + fdp_small(start) +
+          fdp_small(words - 1) + fdp_small(len(data)))
 
 # sensor_output: message, then name and unit of each channel; from the back:
 # flavour, ending, and each channel's value.

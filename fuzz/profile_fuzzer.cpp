@@ -13,8 +13,10 @@
 // Properties: every setting has at most 99 characters; lines hold no LF, CR
 // or Ctrl-Z; the connection type is 0 to 3; only name-table offsets within
 // 0..2N-1 and below 127 are filled, and only in the table of the collected
-// area, or in an overview group those of inputs, outputs and merkers. The
-// line splitter is checked on its own too.
+// area, or in an overview group those of inputs, outputs and merkers; bit
+// lines are kept only for the collected area (none in an overview group),
+// one per bit 0 to 7 of a byte within the same window, their names as
+// names are. The line splitter is checked on its own too.
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -115,6 +117,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(table_selected(selection, plc::areas[t].area));
             FUZZ_CHECK(good_setting(name));
         }
+    }
+    for (std::size_t i = 0; i < run.bits.size(); ++i) {
+        const BitLine& bit = run.bits[i];
+        FUZZ_CHECK(!selection.collects_group && selection.collected_area == bit.area);
+        FUZZ_CHECK(bit.offset >= 0 && bit.offset < window && bit.offset < 127);
+        FUZZ_CHECK(bit.bit >= 0 && bit.bit <= 7);
+        FUZZ_CHECK(good_setting(bit.name_text));
+        for (std::size_t k = 0; k < i; ++k) FUZZ_CHECK(run.bits[k].offset != bit.offset || run.bits[k].bit != bit.bit);
     }
     return 0;
 }

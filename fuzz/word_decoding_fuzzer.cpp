@@ -27,7 +27,14 @@
 // after the name and the unit is a setting that shows back as it was read, a
 // fault that sets nothing, or, when it holds no "=", "<" or ">", nothing;
 // the first fault of the text is that of its first faulting part, and every
-// setting read from the whole text shows back as one of its parts.
+// setting read from the whole text shows back as one of its parts. A bit
+// line of the window with the name text ("* E<byte>.<bit>: name", or
+// "* DB10.DBX...") ends the run naming its address unless the bit reads as
+// 0 to 7; else, unless its settings have a fault, it gives one channel named
+// by its address and the name text up to the first ";", with the unit part
+// after it or Bool, placed in address order among the values (the value that
+// holds its byte, having no line, gives none), whose value is that bit of
+// its byte.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -48,7 +55,10 @@
 #include "report/value_types.h"
 #include "run/channel_plan.h"
 #include "run/channel_settings.h"
+#include "run/parameter_line.h"
 #include "run/profile.h"
+#include "text/failure.h"
+#include "text/text.h"
 
 namespace {
 
@@ -342,6 +352,72 @@ void check_settings(const std::string& name) {
     }
 }
 
+// A line of the profile cannot hold a line end or Ctrl-Z.
+std::string on_one_line(std::string s) {
+    for (char& c : s)
+        if (c == '\n' || c == '\r' || c == '\x1a') c = '_';
+    return s;
+}
+
+void check_bit_line(const std::string& given_name, const std::string& given_bit, std::int32_t start, std::int32_t words,
+                    std::int64_t byte_offset, const std::vector<std::uint8_t>& bytes, bool data_block) {
+    const std::string name = on_one_line(given_name);
+    std::string bit_text = on_one_line(given_bit);
+    std::replace(bit_text.begin(), bit_text.end(), ':', '_');
+    const std::int64_t byte = start + byte_offset;
+    const std::string address = (data_block ? "DB10.DBX" : "E") + std::to_string(byte) + "." + bit_text;
+    const std::string area = data_block ? "DBase=10" : "Input";
+    const run::Selection selection = run::interpret_parameter_line(
+        "Plc1.txt " + area + ",Strt=" + std::to_string(start) + ",No=" + std::to_string(words));
+    std::int32_t bit = -1;
+    const bool good_bit = text::try_parse_integer(bit_text, bit) && bit >= 0 && bit <= 7;
+    // A data-block line's name is cut with the line from after its first dot.
+    const std::string line = "* " + address + ": " + name;
+    const std::string working = data_block ? "* D" + line.substr(9, 99) : line;
+    const std::string name_99 = working.substr(working.find(':') + 2, 99);
+    run::Profile profile;
+    try {
+        profile = run::read_profile_text(line + "\n", selection);
+    } catch (const ParseFailure& failure) {
+        const std::string what = failure.what();
+        if (what.starts_with("not a bit address: ")) {
+            FUZZ_CHECK(!good_bit && failure.text() == address);
+        } else {
+            FUZZ_CHECK(good_bit && what.starts_with("not a setting: "));
+        }
+        return;
+    }
+    FUZZ_CHECK(good_bit);
+    const run::ChannelPlan plan = run::plan_channels(selection, profile);
+    const std::vector<run::PlannedChannel>& channels = plan.areas.front().channels;
+    const bool in_window = byte_offset < plan.window_bytes;
+    std::size_t bits = 0;
+    std::int64_t last_offset = 0;
+    for (const run::PlannedChannel& channel : channels) {
+        FUZZ_CHECK(channel.offset >= last_offset);
+        last_offset = channel.offset;
+        if (channel.bit < 0) {
+            // The value that holds the bit's byte has no line: it shows none.
+            FUZZ_CHECK(!in_window || byte_offset < channel.offset ||
+                       byte_offset >= channel.offset + row_of(channel.type).bytes);
+            continue;
+        }
+        ++bits;
+        FUZZ_CHECK(channel.offset == byte_offset && channel.bit == bit && channel.address == byte);
+        const std::size_t semicolon = name_99.find(';');
+        FUZZ_CHECK(channel.name == (data_block ? "DB10.DBX" : "E") + std::to_string(byte) + "." + std::to_string(bit) +
+                                       ": " + name_99.substr(0, semicolon));
+        std::string unit = semicolon == std::string::npos ? "" : name_99.substr(semicolon + 1);
+        unit = unit.substr(0, unit.find(';'));
+        FUZZ_CHECK(channel.unit == (unit.empty() ? "Bool" : unit));
+        const Value value = decode_bit(bytes, channel.offset, channel.bit);
+        const auto at = static_cast<std::size_t>(byte_offset);
+        const std::uint8_t holder = at < bytes.size() ? bytes[at] : 0;
+        FUZZ_CHECK(std::get<std::int64_t>(value) == ((holder >> bit) & 1));
+    }
+    FUZZ_CHECK(bits == (in_window ? 1u : 0u));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -389,5 +465,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(plan.request_bytes == std::max(plan.window_bytes, channels.back().offset + width));
     check_hex_text(bytes, channels.back().offset, width);
+
+    const std::string bit_text = input.ConsumeRandomLengthString(8);
+    const auto byte_offset = input.ConsumeIntegralInRange<std::int64_t>(0, 2 * run::max_word_count + 1);
+    check_bit_line(name, bit_text, start, words, byte_offset, bytes, data_block);
     return 0;
 }
