@@ -131,6 +131,40 @@ TEST(BitChannels, ProfileLinesGiveChannelsInAddressOrder) {
     }
 }
 
+TEST(BitChannels, PlanDecodesEachBitFromItsByteAndLeavesTheRequestAsItIs) {
+    struct Case {
+        const char* what;
+        std::string selection;
+        std::vector<std::string> lines;
+        std::vector<std::string> planned;  // "name @offset" for a value, "name @offset.bit" for a bit
+        std::int64_t request_bytes;
+    } cases[] = {
+        {"bits of a word, of both halves of a REAL",
+         "Input,Strt=4,No=3",
+         {"* E9.0: c", "* EW6: T;;Real", "* E4.1: a", "* E7.2: b"},
+         {"E4.1: a @0.1", "EW6: T @2", "E7.2: b @3.2", "E9.0: c @5.0"},
+         6},
+        {"a wide last value asks for more bytes; its bits beyond the window stay out",
+         "Input,Strt=0,No=1",
+         {"* EW0: E;;LReal", "* E1.7: in", "* E2.0: beyond"},
+         {"EW0: E @0", "E1.7: in @1.7"},
+         8},
+        {"a data block's bit addresses", "DBase=3,Strt=10,No=1", {"* DB3.DBX11.6: m"}, {"DB3.DBX11.6: m @1.6"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const run::Selection selection = run::interpret_parameter_line("Plc1.txt " + c.selection);
+        const run::ChannelPlan plan =
+            run::plan_channels(selection, run::read_profile_text(profile_of(c.lines), selection));
+        std::vector<std::string> planned;
+        for (const run::PlannedChannel& channel : plan.areas.at(0).channels)
+            planned.push_back(channel.name + " @" + std::to_string(channel.offset) +
+                              (channel.bit < 0 ? "" : "." + std::to_string(channel.bit)));
+        EXPECT_EQ(planned, c.planned);
+        EXPECT_EQ(plan.request_bytes, c.request_bytes);
+    }
+}
+
 TEST(BitChannels, BitLineInEveryFormat) {
     const std::vector<std::string> lines{"* E2.0: Pump running", "* E2.1: Burner on;;error<1"};
     const report::Document doc = run_lines("Input,Strt=2,No=1", lines, bytes);
