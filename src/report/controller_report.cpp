@@ -31,9 +31,11 @@ void append_last_two_digits(std::string& out, int v) {
 }  // namespace
 
 void run_banner(TraceLog& log, std::string_view program, std::string_view version, std::string_view version_date,
-                std::string_view shown_parameters, std::string_view address, std::string_view controller_type) {
+                std::string_view shown_parameters, std::string_view address, std::string_view controller_type,
+                const std::vector<std::string>& parameter_warnings) {
     trace(log, "QEL " + std::string(program) + " Ver " + std::string(version) + " / " + std::string(version_date));
     trace(log, "QEL Params: " + std::string(shown_parameters));
+    for (const std::string& warning : parameter_warnings) trace(log, "Wrn " + warning);
     trace(log, "QEL IP=" + std::string(address) + ",SPS=" + std::string(controller_type));
     trace(log, "SPS Starting Connection...");
 }

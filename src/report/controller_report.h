@@ -5,15 +5,18 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "report/document.h"
 #include "report/trace_log.h"
 
 namespace report {
 
-// The banner: program and version, the parameters as shown, the controller.
+// The banner: program and version, the parameters as shown and a warning
+// line for each of the parameter warnings, the controller.
 void run_banner(TraceLog& log, std::string_view program, std::string_view version, std::string_view version_date,
-                std::string_view shown_parameters, std::string_view address, std::string_view controller_type);
+                std::string_view shown_parameters, std::string_view address, std::string_view controller_type,
+                const std::vector<std::string>& parameter_warnings = {});
 
 void connection_type(TraceLog& log, std::uint16_t type);
 void connection_retry(TraceLog& log);

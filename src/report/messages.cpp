@@ -48,6 +48,28 @@ std::string profile_invalid_lacking(const std::vector<std::string>& keys,
     return std::string(profile_invalid) + " - no value for" + key_list(keys, without_blank);
 }
 
+namespace {
+
+std::string listed(const std::vector<std::string>& words) {
+    std::string out;
+    for (std::size_t i = 0; i < words.size(); ++i) out += (i ? ", " : "") + words[i];
+    return out;
+}
+
+}  // namespace
+
+std::string stray_option(std::string_view word, std::string_view resembles, const std::vector<std::string>& known) {
+    const std::string said = std::string(word) + " is no option of the selection and is left out";
+    return resembles.empty() ? said + "; the options are " + listed(known)
+                             : said + ": did you mean " + std::string(resembles) + "?";
+}
+
+std::string stray_area_word(std::string_view word, std::string_view resembles, const std::vector<std::string>& known) {
+    const std::string said = std::string(word) + " is no area word";
+    return resembles.empty() ? said + "; the area words are " + listed(known)
+                             : said + ": did you mean " + std::string(resembles) + "?";
+}
+
 std::string snap7_error(std::string_view snap7_text) { return "SPS " + text::trimmed(snap7_text); }
 
 std::string with_hint(std::string_view error, std::string_view hint) {

@@ -30,6 +30,10 @@ std::string profile_lacks(std::string_view path, const std::vector<std::string>&
 // Error 1007 naming the missing keys after its fixed text, for the monitor.
 std::string profile_invalid_lacking(const std::vector<std::string>& keys,
                                     const std::vector<std::string>& without_blank = {});
+// A word of the selection that no option matches, and the known word it
+// resembles (empty for none: the known words are listed instead).
+std::string stray_option(std::string_view word, std::string_view resembles, const std::vector<std::string>& known);
+std::string stray_area_word(std::string_view word, std::string_view resembles, const std::vector<std::string>& known);
 // For standard error, with Error 1006 of a run without arguments.
 inline constexpr std::string_view see_help = "no arguments given: see --help";
 

@@ -39,20 +39,21 @@ Selection interpret_parameter_line(std::string parameter_line) {
     for (const plc::AreaRow& row : plc::areas)
         if (position_of(row.keyword, line)) s.collected_area = row.area;
 
-    if (position_of("DBase=", line))
-        s.data_block = text::parse_integer(before(",", after("DBase=", line)), "selection DBase=");
+    const std::string_view block_keyword = plc::row_of(plc::Area::DataBlock).keyword;
+    if (position_of(block_keyword, line))
+        s.data_block = text::parse_integer(before(",", after(block_keyword, line)), "selection DBase=");
 
-    s.selection_token = before(" ", tail_up_to_99(line, position_of(" ", line) + 1)) + " ";
+    s.selection_token = selection_token(line);
     const std::string& token = s.selection_token;
 
-    if (position_of(",Strt=", token))
-        s.start_address = text::parse_integer(before(",", after(",Strt=", token)), "selection ,Strt=");
-    if (position_of(",No=", token))
-        s.word_count = text::parse_integer(before(",", text::trimmed(after(",No=", token))), "selection ,No=");
+    if (position_of(start_option, token))
+        s.start_address = text::parse_integer(before(",", after(start_option, token)), "selection ,Strt=");
+    if (position_of(count_option, token))
+        s.word_count = text::parse_integer(before(",", text::trimmed(after(count_option, token))), "selection ,No=");
 
-    if (position_of(",Group=", token) && position_of("OverView", line)) {
+    if (position_of(group_option, token) && position_of(overview_word, line)) {
         s.word_count = 1;
-        s.start_address = text::parse_integer(before(" ", after(",Group=", token)), "selection ,Group=");
+        s.start_address = text::parse_integer(before(" ", after(group_option, token)), "selection ,Group=");
         s.collected_area.reset();
         s.collects_group = true;
     }
@@ -60,7 +61,7 @@ Selection interpret_parameter_line(std::string parameter_line) {
     if (s.word_count > max_word_count) s.word_count = max_word_count;
 
     s.area_token = area_token(line);
-    s.walks_overview = s.area_token == "OverView";
+    s.walks_overview = s.area_token == overview_word;
     for (const plc::AreaRow& row : plc::areas) {
         const bool walked =
             row.area == plc::Area::DataBlock
@@ -68,11 +69,26 @@ Selection interpret_parameter_line(std::string parameter_line) {
                 : s.area_token == row.walk_word || (s.walks_overview && row.area != plc::Area::DataBlock);
         if (walked) s.walked.push_back(row.area);
     }
-    s.names_sps_words = position_of("OverView", line) > 0;
+    s.names_sps_words = position_of(overview_word, line) > 0;
     s.type_override = override_type(line);
     s.asks_run_state = asks_run_state(line);
-    s.traced = position_of("Profiler.Prf", line) > 0;
+    s.traced = position_of(trace_switch, line) > 0;
     return s;
+}
+
+std::string selection_token(std::string_view parameter_line) {
+    return before(" ", tail_up_to_99(parameter_line, position_of(" ", parameter_line) + 1)) + " ";
+}
+
+std::vector<std::string> selection_words(std::string_view selection_token) {
+    std::string_view t = selection_token.substr(0, selection_token.find(' '));
+    std::vector<std::string> words;
+    for (std::size_t comma = t.find(','); comma != std::string_view::npos; comma = t.find(',')) {
+        words.emplace_back(t.substr(0, comma));
+        t.remove_prefix(comma + 1);
+    }
+    words.emplace_back(t);
+    return words;
 }
 
 std::string display_form(std::string_view parameter_line, std::string_view profile_label) {
@@ -80,7 +96,8 @@ std::string display_form(std::string_view parameter_line, std::string_view profi
     if (const int at = position_of(" #", t)) t = copy(t, 1, at - 1);
     if (const int at = position_of(" (", t)) t = copy(t, 1, at - 1);
     if (text::begins_with(t, "(Par")) t.clear();
-    if (text::begins_with(t, "Profiler.Prf")) t = std::string(profile_label) + tail_up_to_99(t, 13);
+    if (text::begins_with(t, trace_switch))
+        t = std::string(profile_label) + tail_up_to_99(t, static_cast<std::int64_t>(trace_switch.size()) + 1);
     return t;
 }
 
@@ -88,7 +105,7 @@ std::string area_token(std::string_view parameter_line) {
     const std::string t = tail_up_to_99(parameter_line, position_of(" ", parameter_line) + 1);
     const int comma = position_of(",", t);
     std::string token = comma ? copy(t, 1, comma - 1) : std::string();
-    if (token == "Merkers") token = "Merker";
+    if (token == merkers_word) token = plc::row_of(plc::Area::Merker).walk_word;
     return token;
 }
 
@@ -96,7 +113,11 @@ bool asks_run_state(std::string_view parameter_line) {
     const std::size_t blank = parameter_line.find(' ');
     if (blank == std::string_view::npos) return false;
     const std::string rest = std::string(parameter_line.substr(blank)) + " ";
-    return rest.find(",State,") != std::string::npos || rest.find(",State ") != std::string::npos;
+    for (std::size_t at = rest.find(state_option); at != std::string::npos; at = rest.find(state_option, at + 1)) {
+        const char following = rest[at + state_option.size()];
+        if (following == ',' || following == ' ') return true;
+    }
+    return false;
 }
 
 std::optional<report::ValueType> override_type(std::string_view parameter_line) {

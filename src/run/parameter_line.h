@@ -18,6 +18,17 @@ inline constexpr int parameter_arguments = 5;
 // The most words one run reads.
 inline constexpr std::int32_t max_word_count = 32;
 
+// The words the line is searched for, besides the area keywords (plc::areas)
+// and the type names (report::value_types). The options with a number are
+// looked for in the selection token alone, each introduced by its comma.
+inline constexpr std::string_view start_option = ",Strt=";
+inline constexpr std::string_view count_option = ",No=";
+inline constexpr std::string_view group_option = ",Group=";
+inline constexpr std::string_view state_option = ",State";
+inline constexpr std::string_view overview_word = "OverView";     // anywhere
+inline constexpr std::string_view merkers_word = "Merkers";       // the area token that reads as "Merker"
+inline constexpr std::string_view trace_switch = "Profiler.Prf";  // anywhere
+
 // What the parameter line selects; fixed once the line is interpreted.
 struct Selection {
     std::string parameter_line;  // for the trace and the messages; nothing below the run reads it
@@ -47,6 +58,14 @@ std::string join_parameter_line(const std::vector<std::string>& arguments);
 
 // Throws ParseFailure on a number that does not parse.
 Selection interpret_parameter_line(std::string parameter_line);
+
+// The second word of the line and one blank; the first word and one blank
+// when the line is a single word.
+std::string selection_token(std::string_view parameter_line);
+
+// The words of a selection token between its commas, its closing blank left
+// out: the area word first, then the options without their commas.
+std::vector<std::string> selection_words(std::string_view selection_token);
 
 // The parameter line as the trace shows it: comments cut off, a leading
 // trace switch replaced by the profile label.

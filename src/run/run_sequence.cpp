@@ -11,6 +11,7 @@
 #include "run/parameter_line.h"
 #include "run/plugin_options.h"
 #include "run/profile.h"
+#include "run/selection_words.h"
 #include "run/version.h"
 #include "text/failure.h"
 #include "text/text.h"
@@ -65,6 +66,10 @@ int run_sensor(const StartUp& given_startup, Results& results, const std::vector
         return 0;
     }
     const Selection selection = interpret_parameter_line(parameter_line);
+    // The run goes on without the words it does not know; whoever wrote them
+    // learns what they probably meant.
+    const std::vector<std::string> selection_warnings = stray_word_warnings(selection);
+    for (const std::string& warning : selection_warnings) report::diagnostic(startup.program, warning);
 
     if (selection.traced &&
         !report::open_trace_log(results.trace, startup.base_directory + separator + "Profiler.Trc")) {
@@ -97,7 +102,7 @@ int run_sensor(const StartUp& given_startup, Results& results, const std::vector
 
     report::run_banner(results.trace, version::program, version::number, version::date,
                        display_form(parameter_line, profile.profile_label), profile.controller_address,
-                       profile.controller_type);
+                       profile.controller_type, selection_warnings);
 
     plc::TS7Client client;
     client.create();

@@ -24,6 +24,7 @@ struct Range {
 inline constexpr Range nobody{1, 1, "tests/e2e/run_paths_test.cpp, brimtoquel-sim's default"};
 // One per test; the relayed controller's simulator stands behind the 9th.
 inline constexpr Range controller{10, 19, "tests/e2e/controller_test.cpp"};
+inline constexpr Range selection_mistakes{20, 29, "tests/e2e/selection_mistakes_test.cpp"};
 inline constexpr Range bit_channels{30, 31, "tests/e2e/bit_channels_test.cpp"};
 inline constexpr Range controller_more{100, 101, "tests/e2e/controller_test.cpp"};
 inline constexpr Range controller_relayed{141, 141, "tests/e2e/controller_test.cpp"};
@@ -57,6 +58,7 @@ inline constexpr Range wire_fuzzer{240, 249, "fuzz/controller_wire_fuzzer.cpp"};
 
 inline constexpr std::array ranges{nobody,
                                    controller,
+                                   selection_mistakes,
                                    bit_channels,
                                    controller_more,
                                    controller_relayed,
