@@ -70,6 +70,34 @@ std::string stray_area_word(std::string_view word, std::string_view resembles, c
                              : said + ": did you mean " + std::string(resembles) + "?";
 }
 
+std::string blank_in_selection(std::string_view rewritten) {
+    return "a blank ends the selection: remove it and write " + std::string(rewritten);
+}
+
+std::string option_must_not_be_last(std::string_view option, std::string_view example) {
+    return "the number after " + std::string(option) + " ends at a comma, so " + std::string(option) +
+           " cannot be the last option: e.g. " + std::string(example);
+}
+
+std::string option_must_be_last(std::string_view option, std::string_view rewritten) {
+    return "the number after " + std::string(option) + " ends at the blank, so " + std::string(option) +
+           " must be the last option: write " + std::string(rewritten);
+}
+
+std::string block_number_needs_comma(std::string_view keyword, std::string_view example) {
+    return "the block number after " + std::string(keyword) + " ends at a comma: e.g. " + std::string(example);
+}
+
+std::string keyword_counts_in(std::string_view keyword, std::string_view word) {
+    return std::string(keyword) + " counts wherever it stands, also in " + std::string(word) +
+           ": rename or remove that word";
+}
+
+std::string whole_number_expected(std::string_view option, std::string_view example) {
+    return "write a whole number after " + std::string(option) + " (decimal, or hexadecimal after $ or 0x), e.g. " +
+           std::string(example);
+}
+
 std::string snap7_error(std::string_view snap7_text) { return "SPS " + text::trimmed(snap7_text); }
 
 std::string with_hint(std::string_view error, std::string_view hint) {

@@ -34,6 +34,17 @@ std::string profile_invalid_lacking(const std::vector<std::string>& keys,
 // resembles (empty for none: the known words are listed instead).
 std::string stray_option(std::string_view word, std::string_view resembles, const std::vector<std::string>& known);
 std::string stray_area_word(std::string_view word, std::string_view resembles, const std::vector<std::string>& known);
+// Hints after Error 1009 for a number of the selection that does not parse:
+// a blank that cut the selection short, an option whose number ran into the
+// closing blank (it must not be last) or into the next option (it must be
+// last), a block number without its comma, a keyword that counts where it
+// was not meant to, a text that is no number.
+std::string blank_in_selection(std::string_view rewritten);
+std::string option_must_not_be_last(std::string_view option, std::string_view example);
+std::string option_must_be_last(std::string_view option, std::string_view rewritten);
+std::string block_number_needs_comma(std::string_view keyword, std::string_view example);
+std::string keyword_counts_in(std::string_view keyword, std::string_view word);
+std::string whole_number_expected(std::string_view option, std::string_view example);
 // For standard error, with Error 1006 of a run without arguments.
 inline constexpr std::string_view see_help = "no arguments given: see --help";
 

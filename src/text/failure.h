@@ -5,11 +5,13 @@
 #include <string>
 
 // A number that does not parse where the run needs one; carries the text
-// and, where known, where it stands ("profile line 2, SPS-Rack...").
+// and, where known, where it stands ("profile line 2, SPS-Rack...") and what
+// to write instead.
 class ParseFailure : public std::runtime_error {
 public:
-    explicit ParseFailure(std::string text, std::string where = "")
-        : std::runtime_error("not an integer: '" + text + "'" + (where.empty() ? "" : " (" + where + ")")),
+    explicit ParseFailure(std::string text, std::string where = "", const std::string& hint = "")
+        : std::runtime_error("not an integer: '" + text + "'" + (where.empty() ? "" : " (" + where + ")") +
+                             (hint.empty() ? "" : " - " + hint)),
           text_(std::move(text)),
           where_(std::move(where)) {}
     // A text that is no number of another kind: what says what it is not

@@ -104,10 +104,22 @@ TEST(RunPaths, NumbersThatDoNotParseEndTheRunWithExitCodeOne) {
         std::vector<std::string> args;
         const char* failure;  // as standard error reports it, after the program's name
     } cases[] = {
-        {{"Plc1.txt", "Output,Strt=4"}, "not an integer: '4 ' (selection ,Strt=)"},
-        {{"Plc1.txt", "OverView,Group=40,No=2"}, "not an integer: '40,No=2' (selection ,Group=)"},
-        {{"Plc1.txt", "DBase=5", "Profiler.Prf"}, "not an integer: '5 Profiler.Prf' (selection DBase=)"},
-        {{"Plc1.txt", "Output,No=eight"}, "not an integer: 'eight' (selection ,No=)"},
+        // The selection's numbers say what to write instead.
+        {{"Plc1.txt", "Output,Strt=4"},
+         "not an integer: '4 ' (selection ,Strt=) - the number after ,Strt= ends at a comma, so ,Strt= cannot be the "
+         "last option: e.g. Output,Strt=4,No=1"},
+        {{"Plc1.txt", "Input,Strt=0", ",No=2"},
+         "not an integer: '0 ' (selection ,Strt=) - a blank ends the selection: remove it and write "
+         "Input,Strt=0,No=2"},
+        {{"Plc1.txt", "OverView,Group=40,No=2"},
+         "not an integer: '40,No=2' (selection ,Group=) - the number after ,Group= ends at the blank, so ,Group= must "
+         "be the last option: write OverView,Group=40"},
+        {{"Plc1.txt", "DBase=5", "Profiler.Prf"},
+         "not an integer: '5 Profiler.Prf' (selection DBase=) - the block number after DBase= ends at a comma: e.g. "
+         "DBase=5,Strt=0,No=1"},
+        {{"Plc1.txt", "Output,No=eight"},
+         "not an integer: 'eight' (selection ,No=) - write a whole number after ,No= (decimal, or hexadecimal after $ "
+         "or 0x), e.g. ,No=8"},
         {{"Plc1.txt", "Input,Strt=0,No=2", "Profiler.Prf"},
          "not an integer: '2 ' (profile line 6, word address)"},  // "* EW2 :"
         {{"Rack.txt", "Output,No=1"}, "not an integer: 'one' (profile line 2, SPS-Rack...:)"},

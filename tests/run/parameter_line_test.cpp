@@ -153,6 +153,72 @@ TEST(InterpretParameterLine, NumbersThatDoNotParseFail) {
     }
 }
 
+TEST(InterpretParameterLine, NumbersThatDoNotParseSayWhatToWrite) {
+    struct Case {
+        const char* line;
+        const char* failure;
+    } cases[] = {
+        // ,Strt= as the last option takes the selection's closing blank.
+        {"Plc1.txt Input,Strt=0",
+         "not an integer: '0 ' (selection ,Strt=) - the number after ,Strt= ends at a comma, so ,Strt= cannot be the "
+         "last option: e.g. Input,Strt=0,No=1"},
+        {"Plc1.txt Input,No=2,Real,Strt=$10",
+         "not an integer: '$10 ' (selection ,Strt=) - the number after ,Strt= ends at a comma, so ,Strt= cannot be "
+         "the last option: e.g. Input,Strt=$10,No=2,Real"},
+        // ,Group= before other options takes them in.
+        {"Plc1.txt OverView,Group=40,No=2",
+         "not an integer: '40,No=2' (selection ,Group=) - the number after ,Group= ends at the blank, so ,Group= must "
+         "be the last option: write OverView,Group=40"},
+        {"Plc1.txt OverView,Strt=4,Group=40,State",
+         "not an integer: '40,State' (selection ,Group=) - the number after ,Group= ends at the blank, so ,Group= "
+         "must be the last option: write OverView,State,Group=40"},
+        // A blank inside the selection cuts it short.
+        {"Plc1.txt Input,Strt=0 ,No=2",
+         "not an integer: '0 ' (selection ,Strt=) - a blank ends the selection: remove it and write "
+         "Input,Strt=0,No=2"},
+        {"Plc1.txt Input,No= 4",
+         "not an integer: '' (selection ,No=) - a blank ends the selection: remove it and write Input,No=4"},
+        {"Plc1.txt Input,Strt= 4,No=2 Profiler.Prf",
+         "not an integer: ' ' (selection ,Strt=) - a blank ends the selection: remove it and write "
+         "Input,Strt=4,No=2"},
+        {"Plc1.txt DBase=5 ,Strt=0,No=2",
+         "not an integer: '5 ' (selection DBase=) - a blank ends the selection: remove it and write "
+         "DBase=5,Strt=0,No=2"},
+        // DBase= runs to a comma, also past the end of its word.
+        {"Plc1.txt DBase=5 Profiler.Prf",
+         "not an integer: '5 Profiler.Prf' (selection DBase=) - the block number after DBase= ends at a comma: e.g. "
+         "DBase=5,Strt=0,No=1"},
+        {"Plc-DBase=3.txt Input,No=2",
+         "not an integer: '3.txt Input' (selection DBase=) - DBase= counts wherever it stands, also in "
+         "Plc-DBase=3.txt: rename or remove that word"},
+        // No number at all.
+        {"Plc1.txt Input,No=eight",
+         "not an integer: 'eight' (selection ,No=) - write a whole number after ,No= (decimal, or hexadecimal after $ "
+         "or 0x), e.g. ,No=8"},
+        {"Plc1.txt Input,Strt=1O,No=2",
+         "not an integer: '1O' (selection ,Strt=) - write a whole number after ,Strt= (decimal, or hexadecimal after "
+         "$ or 0x), e.g. ,Strt=0"},
+        {"Plc1.txt OverView,Group=",
+         "not an integer: '' (selection ,Group=) - write a whole number after ,Group= (decimal, or hexadecimal after "
+         "$ or 0x), e.g. ,Group=0"},
+        {"Plc1.txt DBase=,No=2",
+         "not an integer: '' (selection DBase=) - write a whole number after DBase= (decimal, or hexadecimal after $ "
+         "or 0x), e.g. DBase=1"},
+        {"Plc1.txt Input,Strt=x",
+         "not an integer: 'x ' (selection ,Strt=) - write a whole number after ,Strt= (decimal, or hexadecimal after "
+         "$ or 0x), e.g. ,Strt=0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        try {
+            interpret_parameter_line(c.line);
+            ADD_FAILURE() << "no failure";
+        } catch (const ParseFailure& failure) {
+            EXPECT_EQ(std::string(failure.what()), c.failure);
+        }
+    }
+}
+
 TEST(DisplayForm, Table) {
     const std::string rest(150, 'r');
     struct Case {
