@@ -1,5 +1,10 @@
 #include "report/prtg_xml.h"
 
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <optional>
+
 #include "report/value_text.h"
 #include "report/xml_text.h"
 #include "text/text.h"
@@ -17,54 +22,85 @@ void error_lines(std::string& out, std::string_view message) {
     append_line(out, "");
 }
 
-// An element with text on a line of its own: <Name>text</Name>.
-void element_line(std::string& out, std::string_view element, std::string_view text) {
-    out += '<';
-    out += element;
-    out += '>';
-    append_xml_text(out, text);
-    out += "</";
-    out += element;
-    out += ">\r\n";
-}
-
 // PRTG sets a channel's limits from these when it creates the channel; the
 // numbers are the shortest decimals that read back as the limits.
-void limit_lines(std::string& out, const Limits& limits) {
-    if (!limits.any()) return;
-    out += "<LimitMode>1</LimitMode>\r\n";
-    const auto line = [&out](std::string_view element, const std::optional<double>& limit) {
-        if (!limit) return;
-        out += '<';
-        out += element;
-        out += '>';
-        append_number_text(out, *limit);
-        out += "</";
-        out += element;
-        out += ">\r\n";
-    };
-    line("LimitMaxError", limits.error_above);
-    line("LimitMaxWarning", limits.warn_above);
-    line("LimitMinWarning", limits.warn_below);
-    line("LimitMinError", limits.error_below);
+struct LimitElement {
+    std::string_view open, close;
+    std::optional<double> Limits::*limit;
+};
+constexpr LimitElement limit_elements[] = {
+    {"<LimitMaxError>", "</LimitMaxError>\r\n", &Limits::error_above},
+    {"<LimitMaxWarning>", "</LimitMaxWarning>\r\n", &Limits::warn_above},
+    {"<LimitMinWarning>", "</LimitMinWarning>\r\n", &Limits::warn_below},
+    {"<LimitMinError>", "</LimitMinError>\r\n", &Limits::error_below},
+};
+using LimitTexts = std::array<std::string_view, std::size(limit_elements)>;
+
+// A channel's lines, piece by piece: to.put takes text as it is, to.xml
+// text that is escaped.
+template <typename To>
+void channel_pieces(const Channel& channel, std::string_view value, const LimitTexts& limits, To& to) {
+    to.put("\r\n<Result><Channel>");
+    to.xml(channel.name);
+    to.put("</Channel>\r\n");
+    // A value lookup replaces the unit's text; PRTG takes it on a Custom unit.
+    if (!channel.unit.empty() || !channel.lookup.empty()) to.put("<Unit>Custom</Unit>\r\n");
+    if (!channel.unit.empty()) {
+        to.put("<CustomUnit>");
+        to.xml(channel.unit);
+        to.put("</CustomUnit>\r\n");
+    }
+    // Without the flag PRTG shows a fraction as 0; with places, it follows them.
+    if (channel.decimals ? *channel.decimals > 0 : is_floating(channel.value)) to.put("<Float>1</Float>\r\n");
+    if (channel.decimals) to.put("<DecimalMode>All</DecimalMode>\r\n");
+    if (channel.limits.any()) to.put("<LimitMode>1</LimitMode>\r\n");
+    for (std::size_t i = 0; i < limits.size(); ++i) {
+        if (!(channel.limits.*limit_elements[i].limit)) continue;
+        to.put(limit_elements[i].open);
+        to.put(limits[i]);
+        to.put(limit_elements[i].close);
+    }
+    if (!channel.lookup.empty()) {
+        to.put("<ValueLookup>");
+        to.xml(channel.lookup);
+        to.put("</ValueLookup>\r\n");
+    }
+    if (!channel.warning.empty()) to.put("<Warning>1</Warning>\r\n");
+    to.put("<Value>");
+    to.put(value);
+    to.put("</Value></Result>\r\n");
 }
 
-// Appended in place: a document of 50 channels has some 500 lines.
+// The most the pieces take.
+struct Room {
+    std::size_t bytes = 0;
+    void put(std::string_view text) { bytes += text.size(); }
+    void xml(std::string_view text) { bytes += xml_text_most * text.size(); }
+};
+
+struct Writer {
+    char* at;
+    void put(std::string_view text) { at = std::copy(text.begin(), text.end(), at); }
+    void xml(std::string_view text) { at = write_xml_text(at, text); }
+};
+
+// A channel's lines, written in place: the numbers into buffers of their
+// own, the lines into the room the document makes for the most they take.
 void channel_lines(std::string& out, const Channel& channel) {
-    out += "\r\n<Result>";
-    element_line(out, "Channel", channel.name);
-    // A value lookup replaces the unit's text; PRTG takes it on a Custom unit.
-    if (!channel.unit.empty() || !channel.lookup.empty()) out += "<Unit>Custom</Unit>\r\n";
-    if (!channel.unit.empty()) element_line(out, "CustomUnit", channel.unit);
-    // Without the flag PRTG shows a fraction as 0; with places, it follows them.
-    if (channel.decimals ? *channel.decimals > 0 : is_floating(channel.value)) out += "<Float>1</Float>\r\n";
-    if (channel.decimals) out += "<DecimalMode>All</DecimalMode>\r\n";
-    limit_lines(out, channel.limits);
-    if (!channel.lookup.empty()) element_line(out, "ValueLookup", channel.lookup);
-    if (!channel.warning.empty()) out += "<Warning>1</Warning>\r\n";
-    out += "<Value>";
-    append_shown_text(out, channel);
-    out += "</Value></Result>\r\n";
+    ValueChars value_chars;
+    const std::string_view value = channel.text.empty() ? value_text(channel.value, value_chars) : channel.text;
+    std::array<ValueChars, std::size(limit_elements)> limit_chars;
+    LimitTexts limits;
+    for (std::size_t i = 0; i < limits.size(); ++i)
+        if (const std::optional<double>& limit = channel.limits.*limit_elements[i].limit)
+            limits[i] = number_text(*limit, limit_chars[i]);
+    Room room;
+    channel_pieces(channel, value, limits, room);
+    const std::size_t at = out.size();
+    out.resize(at + room.bytes);
+    Writer writer{out.data() + at};
+    channel_pieces(channel, value, limits, writer);
+    out.resize(static_cast<std::size_t>(writer.at - out.data()));
 }
 
 struct EntryLines {
@@ -84,8 +120,9 @@ struct EntryLines {
 
 std::string PrtgXml::document_text(const Document& doc) const {
     std::string out;
-    // Room for channels of a few settings each, taken once.
-    out.reserve(64 + 256 * doc.entries.size());
+    // Room for channels of a few settings each (the room a channel's lines
+    // make is more than they take), taken once.
+    out.reserve(1024 + 512 * doc.entries.size());
     if (doc.early_error) {
         append_line(out, "<Prtg>");
         append_line(out, "");

@@ -80,6 +80,10 @@ std::string number_text(double value) {
     return std::string(chars.data(), number_chars(chars.data(), chars.data() + chars.size(), value));
 }
 
+std::string_view number_text(double value, ValueChars& chars) {
+    return {chars.data(), number_chars(chars.data(), chars.data() + chars.size(), value)};
+}
+
 void append_number_text(std::string& out, double value) {
     ValueChars chars;
     out.append(chars.data(), number_chars(chars.data(), chars.data() + chars.size(), value));

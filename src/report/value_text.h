@@ -35,5 +35,7 @@ std::string real_text(double value);
 // when it has a fraction, never with an exponent: 80 gives "80", 0.5 "0.5".
 std::string number_text(double value);
 void append_number_text(std::string& out, double value);
+// number_text's text, written into chars.
+std::string_view number_text(double value, ValueChars& chars);
 
 }  // namespace report

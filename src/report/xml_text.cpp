@@ -1,5 +1,6 @@
 #include "report/xml_text.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace report {
@@ -20,23 +21,26 @@ bool allowed_in_xml(char32_t c) {
            (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-void append_utf8(std::string& out, char32_t c) {
+char* put_utf8(char* out, char32_t c) {
     if (c < 0x80) {
-        out += static_cast<char>(c);
+        *out++ = static_cast<char>(c);
     } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        *out++ = static_cast<char>(0xC0 | (c >> 6));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
     } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        *out++ = static_cast<char>(0xE0 | (c >> 12));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
     } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        *out++ = static_cast<char>(0xF0 | (c >> 18));
+        *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
     }
+    return out;
 }
+
+char* put(char* out, std::string_view text) { return std::copy(text.begin(), text.end(), out); }
 
 // The length of the well-formed UTF-8 sequence at the start of s and its code
 // point; 0 when s does not start with one (overlong forms and surrogates
@@ -72,13 +76,13 @@ bool plain(char c) { return c >= 0x20 && c < 0x7F && c != '&' && c != '<' && c !
 
 }  // namespace
 
-void append_xml_text(std::string& out, std::string_view bytes) {
+char* write_xml_text(char* out, std::string_view bytes) {
     while (!bytes.empty()) {
         // Names are mostly plain: their runs go in one piece.
         std::size_t run = 0;
         while (run < bytes.size() && plain(bytes[run])) ++run;
         if (run > 0) {
-            out.append(bytes.substr(0, run));
+            out = put(out, bytes.substr(0, run));
             bytes.remove_prefix(run);
             if (bytes.empty()) break;
         }
@@ -91,17 +95,23 @@ void append_xml_text(std::string& out, std::string_view bytes) {
         }
         bytes.remove_prefix(length);
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            default: append_utf8(out, c != 0 && allowed_in_xml(c) ? c : replacement);
+            case '&': out = put(out, "&amp;"); break;
+            case '<': out = put(out, "&lt;"); break;
+            case '>': out = put(out, "&gt;"); break;
+            default: out = put_utf8(out, c != 0 && allowed_in_xml(c) ? c : replacement);
         }
     }
+    return out;
+}
+
+void append_xml_text(std::string& out, std::string_view bytes) {
+    const std::size_t at = out.size();
+    out.resize(at + xml_text_most * bytes.size());
+    out.resize(static_cast<std::size_t>(write_xml_text(out.data() + at, bytes) - out.data()));
 }
 
 std::string xml_text(std::string_view bytes) {
     std::string out;
-    out.reserve(bytes.size());
     append_xml_text(out, bytes);
     return out;
 }

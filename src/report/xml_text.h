@@ -2,6 +2,7 @@
 // in their code page, while the document must be well-formed UTF-8.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,5 +15,11 @@ namespace report {
 std::string xml_text(std::string_view bytes);
 // The same, appended to out.
 void append_xml_text(std::string& out, std::string_view bytes);
+
+// The most bytes a byte becomes ("&" gives "&amp;").
+inline constexpr std::size_t xml_text_most = 5;
+// The same written from out on, at most xml_text_most bytes for each byte;
+// returns the end of what it wrote.
+char* write_xml_text(char* out, std::string_view bytes);
 
 }  // namespace report

@@ -257,6 +257,38 @@ TEST(SensorOutput, XmlFlavourEscapesMarkupCharacters) {
                                  "<Text>Error 1006: Profile /a&amp;b/&lt;x&gt;.txt missing...</Text>", "", "</Prtg>"}));
 }
 
+// Every element a channel can have, in PRTG's order, with texts that grow the
+// most when escaped and numbers of every length.
+TEST(SensorOutput, XmlChannelWithEveryElement) {
+    Document run;
+    document_header(run);
+    Channel channel;
+    channel.name = "EW0: " + std::string(40, '&');
+    channel.unit = "&<>";
+    channel.value = 1e300;
+    channel.text = "-" + std::string(309, '9') + ".000000";
+    channel.decimals = 6;
+    channel.limits = {80, -0.5, -1.7976931348623157e308, 1e23};
+    channel.lookup = "a&b";
+    channel.warning = "why";
+    channel_output(run, channel);
+    document_footer(run);
+    std::string amps;
+    for (int i = 0; i < 40; ++i) amps += "&amp;";
+    // The largest double's 309 digits.
+    const std::string largest =
+        "1797693134862315708145274237317043567980705675258449965989174768031572607800285387605895586327668781"
+        "7154045895351438246423432132688946418276846754670353751698604991057655128207624549009038932894407586"
+        "8508455133942304583236903222948165808559332123348274797826204144723168738177180919299881250404026184124858368";
+    EXPECT_EQ(run.text(),
+              doc({"", "<Prtg>", "", "<Result><Channel>EW0: " + amps + "</Channel>", "<Unit>Custom</Unit>",
+                   "<CustomUnit>&amp;&lt;&gt;</CustomUnit>", "<Float>1</Float>", "<DecimalMode>All</DecimalMode>",
+                   "<LimitMode>1</LimitMode>", "<LimitMaxError>-" + largest + "</LimitMaxError>",
+                   "<LimitMaxWarning>80</LimitMaxWarning>", "<LimitMinWarning>-0.5</LimitMinWarning>",
+                   "<LimitMinError>99999999999999991611392</LimitMinError>", "<ValueLookup>a&amp;b</ValueLookup>",
+                   "<Warning>1</Warning>", "<Value>" + channel.text + "</Value></Result>", "", "</Prtg>", ""}));
+}
+
 TEST(SensorOutput, OtherFlavoursWriteMarkupCharactersAsTheyAre) {
     Document statistic;
     statistic.flavour = Flavour::Statistic;
