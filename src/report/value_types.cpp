@@ -37,18 +37,28 @@ bool is_setting(std::string_view part) {
 }
 
 // The part after the last ";" of a data-block word line that is no setting,
-// blanks after it aside.
+// blanks after it aside: one pass from the end over the settings.
 ValueType data_block_type(std::string_view name_text) {
-    std::string_view t = name_text;
-    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-    std::size_t semicolon = t.rfind(';');
-    while (semicolon != std::string_view::npos && is_setting(t.substr(semicolon + 1))) {
-        t = t.substr(0, semicolon);
-        semicolon = t.rfind(';');
+    std::size_t end = name_text.size();
+    while (end > 0 && name_text[end - 1] == ' ') --end;
+    bool setting = false;
+    for (std::size_t i = end; i-- > 0;) {
+        const char c = name_text[i];
+        // '<', '=', '>' and ';' are four codes apart from each other at most.
+        if (static_cast<unsigned char>(c - ';') > '>' - ';') continue;
+        if (c != ';') {
+            setting = true;
+            continue;
+        }
+        if (!setting) {
+            const std::string_view part = name_text.substr(i + 1, end - i - 1);
+            for (const ValueTypeRow& row : value_types)
+                if (!row.legacy && part == row.name) return row.type;
+            return ValueType::Int;
+        }
+        end = i;
+        setting = false;
     }
-    if (semicolon == std::string_view::npos) return ValueType::Int;
-    for (const ValueTypeRow& row : value_types)
-        if (!row.legacy && t.substr(semicolon + 1) == row.name) return row.type;
     return ValueType::Int;
 }
 

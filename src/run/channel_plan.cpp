@@ -81,9 +81,9 @@ AreaPlan plan_area(const plc::AreaRow& row, const Selection& s, const Profile& p
         const WordSettings* settings = profile.settings_of(row.area, offset);
         const bool overridden = s.type_override.has_value();
         // A line with settings gives its type from its whole text.
-        const report::ValueType type =
-            overridden ? *s.type_override
-                       : report::named_type(settings ? std::string_view(settings->name_text) : name_text, data_block);
+        const report::ValueType type = overridden ? *s.type_override
+                                       : settings ? settings->type
+                                                  : report::named_type(name_text, data_block);
         // A data-block word shows only its name; the rest after ";" is dropped.
         const std::string shown = data_block ? copy(name_text, 1, position_of(";", name_text + ";") - 1) : name_text;
         PlannedChannel channel{offset, address, type, {}, {}, -1, -1};

@@ -146,7 +146,8 @@ void store_settings(Profile& profile, plc::Area area, std::int64_t offset, std::
                       [&](const WordSettings& w) { return w.area == area && w.offset == offset; });
     std::optional<report::Presentation> presentation = line_settings(name_text, line_number);
     if (!presentation) return;
-    profile.word_settings.push_back({area, offset, std::string(name_text), std::move(*presentation)});
+    profile.word_settings.push_back(
+        {area, offset, report::named_type(name_text, area == plc::Area::DataBlock), std::move(*presentation)});
 }
 
 // The whole text after "address: " (after "DB10.DBW0: " on a data-block

@@ -11,6 +11,7 @@
 
 #include "plc/areas.h"
 #include "report/shown_value.h"
+#include "report/value_types.h"
 #include "run/parameter_line.h"
 
 namespace run {
@@ -18,13 +19,13 @@ namespace run {
 inline constexpr int name_table_size = 128;
 using NameTable = std::array<std::string, name_table_size>;
 
-// The settings of a stored word line that has any: its whole name text (not
-// cut to a name's 99 characters), where it stands, and what its settings make
-// of the value shown.
+// The settings of a stored word line that has any: where it stands, the type
+// its whole name text names (not cut to a name's 99 characters), and what its
+// settings make of the value shown.
 struct WordSettings {
     plc::Area area = plc::Area::Input;
     std::int64_t offset = 0;
-    std::string name_text;
+    report::ValueType type = report::ValueType::Int;
     report::Presentation presentation;
 };
 
