@@ -59,7 +59,19 @@ TimeOfDay local_time_of_day();
 struct TraceFile {
     std::intptr_t handle = -1;
 };
-bool trace_file_create(const std::string& path, TraceFile& file);
+// Why the trace file could not be created.
+enum class CreateFailure {
+    held,           // another process holds it (a traced run at the same time)
+    no_permission,  // the file or its folder may not be written
+    no_folder,      // a folder on its path does not exist
+    other,          // see the system's text
+};
+struct CreateError {
+    CreateFailure failure = CreateFailure::other;
+    std::string system_text;  // the system's own words for the error
+};
+// error, when given, says why on failure.
+bool trace_file_create(const std::string& path, TraceFile& file, CreateError* error = nullptr);
 bool trace_file_write(TraceFile& file, const char* data, std::size_t size);
 bool trace_file_close(TraceFile& file);
 

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <ctime>
 
 #include "platform/platform.h"
@@ -63,14 +64,34 @@ TimeOfDay local_time_of_day() {
     return {parts.tm_hour, parts.tm_min, parts.tm_sec};
 }
 
-bool trace_file_create(const std::string& path, TraceFile& file) {
+namespace {
+
+bool create_failed(int system_error, CreateError* error) {
+    if (!error) return false;
+    switch (system_error) {
+        case EWOULDBLOCK: error->failure = CreateFailure::held; break;
+        case EACCES:
+        case EPERM: error->failure = CreateFailure::no_permission; break;
+        case ENOENT:
+        case ENOTDIR: error->failure = CreateFailure::no_folder; break;
+        default: error->failure = CreateFailure::other; break;
+    }
+    // The program never sets a locale: the C locale's English texts.
+    error->system_text = std::strerror(system_error);
+    return false;
+}
+
+}  // namespace
+
+bool trace_file_create(const std::string& path, TraceFile& file, CreateError* error) {
     // Open without truncating: the file is emptied only once the lock is held,
     // so a run that loses the race leaves the winner's lines alone.
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
+    if (fd < 0) return create_failed(errno, error);
     if (flock(fd, LOCK_EX | LOCK_NB) != 0 || ftruncate(fd, 0) != 0) {
+        const int system_error = errno;
         close(fd);
-        return false;
+        return create_failed(system_error, error);
     }
     file.handle = fd;
     return true;

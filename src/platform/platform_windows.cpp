@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 
 #include "platform/platform.h"
 
@@ -83,12 +84,41 @@ TimeOfDay local_time_of_day() {
     return {now.wHour, now.wMinute, now.wSecond};
 }
 
-bool trace_file_create(const std::string& path, TraceFile& file) {
+namespace {
+
+// The system's text for an error, without the line end it carries.
+std::string system_text(DWORD system_error) {
+    char* buffer = nullptr;
+    const DWORD length =
+        FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, system_error, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
+    std::string text = length && buffer ? std::string(buffer, length) : "system error " + std::to_string(system_error);
+    if (buffer) LocalFree(buffer);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.pop_back();
+    return text;
+}
+
+bool create_failed(DWORD system_error, CreateError* error) {
+    if (!error) return false;
+    switch (system_error) {
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION: error->failure = CreateFailure::held; break;
+        case ERROR_ACCESS_DENIED: error->failure = CreateFailure::no_permission; break;
+        case ERROR_PATH_NOT_FOUND: error->failure = CreateFailure::no_folder; break;
+        default: error->failure = CreateFailure::other; break;
+    }
+    error->system_text = system_text(system_error);
+    return false;
+}
+
+}  // namespace
+
+bool trace_file_create(const std::string& path, TraceFile& file, CreateError* error) {
     // While another process has the file open for writing, CREATE_ALWAYS fails
     // with a sharing violation before it truncates anything.
     const HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return false;
+    if (handle == INVALID_HANDLE_VALUE) return create_failed(GetLastError(), error);
     file.handle = reinterpret_cast<std::intptr_t>(handle);
     return true;
 }

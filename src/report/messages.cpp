@@ -10,6 +10,18 @@ std::string profile_missing(std::string_view path) {
     return "Error 1006: Profile " + std::string(path) + " missing...";
 }
 
+std::string trace_file_not_opened(std::string_view path, const platform::CreateError& error) {
+    const std::string said = "the trace file " + std::string(path) + " could not be opened: ";
+    switch (error.failure) {
+        case platform::CreateFailure::held:
+            return said + "another process holds it open, such as a traced run at the same time";
+        case platform::CreateFailure::no_permission: return said + "no permission to write it";
+        case platform::CreateFailure::no_folder: return said + "its folder does not exist";
+        case platform::CreateFailure::other: break;
+    }
+    return said + error.system_text;
+}
+
 std::string run_failed(std::string_view what) { return "Error 1009: " + std::string(what); }
 
 std::string selection_names_no_area(std::string_view selection) {

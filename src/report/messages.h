@@ -10,12 +10,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace report::messages {
 
 std::string profile_missing(std::string_view path);  // Error 1006
 inline constexpr std::string_view profile_invalid = "Error 1007: Profile Parameters invalid...";
 inline constexpr std::string_view clock_failed = "Error 1008: SPS Date/Time failed...";
 inline constexpr std::string_view trace_file_failed = "* Trace-File failed...";
+// For standard error, with the line above: the file and why it could not be opened.
+std::string trace_file_not_opened(std::string_view path, const platform::CreateError& error);
 // A value that does not parse, or a file that cannot be read or written.
 std::string run_failed(std::string_view what);  // Error 1009
 // A selection that reads nothing.

@@ -31,8 +31,8 @@ std::string trace_line(platform::TimeOfDay time, std::string_view message) {
     return out;
 }
 
-bool open_trace_log(TraceLog& log, const std::string& path) {
-    if (!platform::trace_file_create(path, log.file)) return false;
+bool open_trace_log(TraceLog& log, const std::string& path, platform::CreateError* error) {
+    if (!platform::trace_file_create(path, log.file, error)) return false;
     log.on = true;
     return true;
 }

@@ -15,8 +15,8 @@ struct TraceLog {
 };
 
 // Creates the trace file; on success the trace is on. False when the file
-// cannot be created or another run holds it.
-bool open_trace_log(TraceLog& log, const std::string& path);
+// cannot be created or another run holds it; error, when given, says why.
+bool open_trace_log(TraceLog& log, const std::string& path, platform::CreateError* error = nullptr);
 
 // One line, when the trace is on; nothing otherwise.
 void trace(TraceLog& log, std::string_view message);

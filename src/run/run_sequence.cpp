@@ -71,9 +71,11 @@ int run_sensor(const StartUp& given_startup, Results& results, const std::vector
     const std::vector<std::string> selection_warnings = stray_word_warnings(selection);
     for (const std::string& warning : selection_warnings) report::diagnostic(startup.program, warning);
 
-    if (selection.traced &&
-        !report::open_trace_log(results.trace, startup.base_directory + separator + "Profiler.Trc")) {
+    const std::string trace_path = startup.base_directory + separator + "Profiler.Trc";
+    platform::CreateError trace_error;
+    if (selection.traced && !report::open_trace_log(results.trace, trace_path, &trace_error)) {
         report::early_error_output(doc, report::messages::trace_file_failed);
+        report::diagnostic(startup.program, report::messages::trace_file_not_opened(trace_path, trace_error));
         write_document(startup, results);
         platform::sleep_ms(trace_failure_pause_ms);
         return 0;

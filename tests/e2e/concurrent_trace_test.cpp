@@ -50,6 +50,7 @@ struct Started {
     std::string params;    // as the trace shows them
     std::string out_file;  // in the outputs directory
     std::future<ProcessResult> result;
+    const Program* program;
 };
 
 // Standard output goes to a file, so that a run turned away is seen as such
@@ -61,7 +62,7 @@ Started start(const TempDir& dir, const TempDir& outputs, const Program& program
     command += " >'" + outputs.file(marker) + "'";
     auto process = std::make_shared<Process>("/bin/sh", std::vector<std::string>{"-c", command}, dir.path());
     return {"Plc1.txt Input,Strt=0,No=1 Profiler.Prf " + marker, marker,
-            std::async(std::launch::async, [process] { return process->wait(); })};
+            std::async(std::launch::async, [process] { return process->wait(); }), &program};
 }
 
 bool ended(const Started& run) { return run.result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
@@ -84,7 +85,7 @@ TEST(ConcurrentTrace, RunStartedWhileTheTraceFileIsHeldIsTurnedAwayAndLeavesItAl
             ASSERT_EQ(held.error(), "");
             const ProcessResult second = run_in(dir, program, args);
             EXPECT_EQ(second.out, turned_away_output(program));
-            EXPECT_EQ(second.err, "");
+            EXPECT_EQ(second.err, trace_file_error(program, dir, held_by_another_run));
             EXPECT_EQ(second.exit_code, 0);
             EXPECT_GE(second.seconds, 0.99);  // the pause before it ends
             EXPECT_EQ(dir.read("Profiler.Trc"), HeldTraceFile::content);
@@ -142,8 +143,9 @@ TEST(ConcurrentTrace, TwoTracedRunsAtOnceNeverShareTheTraceFile) {
     for (Started& run : all) {
         const ProcessResult r = run.result.get();
         EXPECT_EQ(r.exit_code, 0) << run.params;
-        EXPECT_EQ(r.err, "") << run.params;
         const std::string out = outputs.read(run.out_file);
+        EXPECT_EQ(r.err, is_turned_away(out) ? trace_file_error(*run.program, dir, held_by_another_run) : "")
+            << run.params;
         EXPECT_TRUE(is_turned_away(out) || out.find("<Value>300</Value>") != std::string::npos ||
                     out.find("ConText.EW0__ 300,") != std::string::npos)
             << run.params << ": " << out;

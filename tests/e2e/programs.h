@@ -64,6 +64,24 @@ inline std::unique_ptr<Process> start_in(const TempDir& dir, const Program& prog
     return std::make_unique<Process>(file, file_args, dir.path());
 }
 
+// A path in the working directory as the program under test spells it; Wine
+// shows the Linux root as drive Z:.
+inline std::string program_path(const TempDir& dir, const std::string& name) {
+    if (!testing_windows_programs()) return dir.path() + "/" + name;
+    std::string path = "Z:" + dir.path() + "/" + name;
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return path;
+}
+
+// What a traced run that could not open the trace file says on standard
+// error, after the reason it was given.
+inline std::string trace_file_error(const Program& program, const TempDir& dir, const std::string& reason) {
+    return std::string(program.program) + ": the trace file " + program_path(dir, "Profiler.Trc") +
+           " could not be opened: " + reason + "\r\n";
+}
+inline const char* const held_by_another_run = "another process holds it open, such as a traced run at the same time";
+
 // What a traced run turned away by another run's trace file writes.
 inline std::string turned_away_output(const Program& program) {
     return std::string(program.name) == "xml"

@@ -2,6 +2,8 @@
 // the built programs.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "e2e/programs.h"
@@ -13,16 +15,6 @@ namespace {
 std::string error_1007_xml(const std::string& key) {
     return "<Prtg>\r\n\r\n<Error>1</Error>\r\n<Text>Error 1007: Profile Parameters invalid... - no value for " + key +
            "</Text>\r\n\r\n</Prtg>\r\n";
-}
-
-// A path in the working directory as the program under test spells it; Wine
-// shows the Linux root as drive Z:.
-std::string program_path(const TempDir& dir, const std::string& name) {
-    if (!testing_windows_programs()) return dir.path() + "/" + name;
-    std::string path = "Z:" + dir.path() + "/" + name;
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path;
 }
 
 std::string error_1006(const Program& program, const std::string& path) {
@@ -84,16 +76,57 @@ TEST(RunPaths, IncompleteProfileLeavesAnEmptyTraceFile) {
 }
 
 TEST(RunPaths, TraceFileThatCannotBeCreatedEndsTheRunAfterAPause) {
-    TempDir dir;
-    dir.write("Plc1.txt", controller_profile("127.0.0.1"));
-    std::filesystem::create_directory(dir.file("Profiler.Trc"));
-    for (const Program& program : all_programs) {
-        const ProcessResult r = run_in(dir, program, {"Plc1.txt", "Input,No=1", "Profiler.Prf"});
-        EXPECT_EQ(r.out, turned_away_output(program)) << program.name;
-        EXPECT_EQ(r.err, "");
-        EXPECT_EQ(r.exit_code, 0);
-        EXPECT_GE(r.seconds, 0.99);
+    // Standard error names the file and why; the monitor's line stays as it was.
+    struct Case {
+        const char* what;
+        void (*make)(const TempDir&);  // what stands at the trace file's path
+        std::string reason;
+    } cases[] = {
+        {"a folder", [](const TempDir& dir) { std::filesystem::create_directory(dir.file("Profiler.Trc")); },
+         // Windows refuses to open a folder as a file with "access denied".
+         testing_windows_programs() ? "no permission to write it" : "Is a directory"},
+        {"a link into a folder that does not exist",
+         [](const TempDir& dir) {
+             std::filesystem::create_symlink(dir.file("gone/Profiler.Trc"), dir.file("Profiler.Trc"));
+         },
+         "its folder does not exist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (testing_windows_programs() && std::string(c.what) != "a folder") continue;  // links are POSIX's
+        TempDir dir;
+        dir.write("Plc1.txt", controller_profile("127.0.0.1"));
+        c.make(dir);
+        for (const Program& program : all_programs) {
+            const ProcessResult r = run_in(dir, program, {"Plc1.txt", "Input,No=1", "Profiler.Prf"});
+            EXPECT_EQ(r.out, turned_away_output(program)) << program.name;
+            EXPECT_EQ(r.err, trace_file_error(program, dir, c.reason));
+            EXPECT_EQ(r.exit_code, 0);
+            EXPECT_GE(r.seconds, 0.99);
+        }
     }
+}
+
+TEST(RunPaths, TraceFileWithoutPermissionIsNamedSo) {
+    if (testing_windows_programs()) GTEST_SKIP() << "runs the Linux programs as another user";
+    if (!std::filesystem::exists("/usr/bin/setpriv") || geteuid() != 0) GTEST_SKIP() << "needs root and setpriv";
+    // As root every file may be written: the run is started as nobody, who
+    // may read the profile but not write root's trace file.
+    TempDir dir;
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                                 std::filesystem::perms::group_exec |
+                                                 std::filesystem::perms::others_read |
+                                                 std::filesystem::perms::others_exec);
+    dir.write("Plc1.txt", controller_profile("127.0.0.1"));
+    dir.write("Profiler.Trc", "an earlier run's lines\r\n");
+    const ProcessResult r = run_program("/usr/bin/setpriv",
+                                        {"--reuid=65534", "--regid=65534", "--clear-groups", context_program.path,
+                                         "Plc1.txt", "Input,No=1", "Profiler.Prf"},
+                                        dir.path());
+    EXPECT_EQ(r.out, turned_away_output(context_program));
+    EXPECT_EQ(r.err, trace_file_error(context_program, dir, "no permission to write it"));
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(dir.read("Profiler.Trc"), "an earlier run's lines\r\n");
 }
 
 TEST(RunPaths, NumbersThatDoNotParseEndTheRunWithExitCodeOne) {
