@@ -6,9 +6,13 @@
 // group, which reads one word; the walked areas are those the area token
 // names (the overview's three in order, else one at most); the overview's
 // closing text, the type override and the trace switch follow the line; the
-// data block is 0 without "DBase=". The same bytes also go through the
+// data block is 0 without "DBase=". Every stray word the warnings name is a
+// word of the selection token (an option with its comma), and a line of one
+// word has none. A number that does not parse fails with the hint that says
+// what to write, which never fails itself. The same bytes also go through the
 // Windows command-line splitter, whose arguments are never empty and never
 // hold a double quote.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,6 +22,7 @@
 #include "fuzz_check.h"
 #include "platform/platform.h"
 #include "run/parameter_line.h"
+#include "run/selection_words.h"
 #include "text/failure.h"
 #include "text/text.h"
 
@@ -100,5 +105,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(run.type_override == override_type(line));
     FUZZ_CHECK(run.traced == contains(line, "Profiler.Prf"));
     if (!contains(line, "DBase=")) FUZZ_CHECK(run.data_block == 0);
+
+    const std::vector<std::string> words = selection_words(run.selection_token);
+    const std::vector<StrayWord> stray = stray_selection_words(run);
+    if (!contains(line, " ")) FUZZ_CHECK(stray.empty());
+    for (const StrayWord& word : stray) {
+        const std::string written = word.area_word ? word.word : word.word.substr(1);
+        FUZZ_CHECK(word.area_word
+                       ? written == words.front()
+                       : word.word.front() == ',' && std::find(words.begin() + 1, words.end(), written) != words.end());
+    }
+    FUZZ_CHECK(stray_word_warnings(run).size() == stray.size());
     return 0;
 }
