@@ -26,8 +26,10 @@
 // with "$". The name text also goes through the settings reading: each part
 // after the name and the unit is a setting that shows back as it was read, a
 // fault that sets nothing, or, when it holds no "=", "<" or ">", nothing;
-// the first fault of the text is that of its first faulting part, and every
-// setting read from the whole text shows back as one of its parts. A bit
+// the first fault of the text is that of its first faulting part, every
+// setting read from the whole text shows back as one of its parts, and the
+// text as far as its first closing setting names the type the whole text
+// names (on a word line and on a data-block line). A bit
 // line of the window with the name text ("* E<byte>.<bit>: name", or
 // "* DB10.DBX...") ends the run naming its address unless the bit reads as
 // 0 to 7; else, unless its settings have a fault, it gives one channel named
@@ -350,6 +352,9 @@ void check_settings(const std::string& name) {
         const std::string text = run::setting_text(whole.settings, row.key);
         if (!text.empty()) FUZZ_CHECK(std::find(parts.begin(), parts.end(), text) != parts.end());
     }
+    if (!whole.error)
+        for (const bool data_block : {false, true})
+            FUZZ_CHECK(report::named_type(whole.typed_text, data_block) == report::named_type(name, data_block));
 }
 
 // A line of the profile cannot hold a line end or Ctrl-Z.

@@ -1,6 +1,7 @@
 #include "run/channel_plan.h"
 
 #include <algorithm>
+#include <array>
 
 #include "run/bit_lines.h"
 #include "text/text.h"
@@ -74,11 +75,18 @@ AreaPlan plan_area(const plc::AreaRow& row, const Selection& s, const Profile& p
                                    : data_block ? "DB" + text::decimal_text(s.data_block) + ".DBX"
                                                 : std::string(row.bit_channel_prefix);
     plan.channels.reserve(static_cast<std::size_t>(std::max<std::int64_t>(0, (last - first) / 2 + 1)) + bits.size());
+    // The area's word settings by offset, found once.
+    std::array<const WordSettings*, name_table_size> settings_at{};
+    for (const WordSettings& w : profile.word_settings)
+        if (w.area == row.area && w.offset >= 0 && w.offset < name_table_size)
+            settings_at[static_cast<std::size_t>(w.offset)] = &w;
+    plan.presentations.reserve(profile.word_settings.size());
     for (std::int64_t address = first; address <= last;) {
         const std::int64_t offset = address - first;
         const std::string& name_text =
             offset < static_cast<std::int64_t>(names.size()) ? names[static_cast<std::size_t>(offset)] : "";
-        const WordSettings* settings = profile.settings_of(row.area, offset);
+        const WordSettings* settings =
+            offset < name_table_size ? settings_at[static_cast<std::size_t>(offset)] : nullptr;
         const bool overridden = s.type_override.has_value();
         // A line with settings gives its type from its whole text.
         const report::ValueType type = overridden ? *s.type_override

@@ -27,28 +27,33 @@ auto limit_of(Settings& settings, SettingKey key) -> decltype(&settings.warn_abo
     }
 }
 
-std::optional<Scale> scale_of(std::string_view numbers) {
-    std::array<SettingNumber, 4> read;
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < read.size(); ++i) {
-        const std::size_t comma = numbers.find(',', from);
-        if ((comma == std::string_view::npos) != (i == read.size() - 1)) return std::nullopt;
-        const auto number =
-            setting_number(numbers.substr(from, comma == std::string_view::npos ? comma : comma - from));
-        if (!number) return std::nullopt;
-        read[i] = *number;
-        from = comma + 1;
+// The number into number; false when the text is none.
+bool read_number(std::string_view text, SettingNumber& number) {
+    // The decimal reading takes exactly a setting's form of a number.
+    const std::optional<double> value = text::decimal_value(text);
+    if (!value || !std::isfinite(*value)) return false;
+    number = {*value, text};
+    return true;
+}
+
+// Exactly four numbers between commas into scale.
+bool read_scale(std::string_view numbers, Scale& scale) {
+    SettingNumber* const read[] = {&scale.raw_low, &scale.raw_high, &scale.low, &scale.high};
+    for (SettingNumber* number : read) {
+        const std::size_t comma = numbers.find(',');
+        if ((comma == std::string_view::npos) != (number == read[3])) return false;
+        if (!read_number(numbers.substr(0, comma), *number)) return false;
+        numbers.remove_prefix(comma == std::string_view::npos ? numbers.size() : comma + 1);
     }
-    return Scale{read[0], read[1], read[2], read[3]};
+    return true;
 }
 
 }  // namespace
 
 std::optional<SettingNumber> setting_number(std::string_view text) {
-    // The decimal reading takes exactly a setting's form of a number.
-    const std::optional<double> value = text::decimal_value(text);
-    if (!value || !std::isfinite(*value)) return std::nullopt;
-    return SettingNumber{*value, text};
+    SettingNumber number;
+    if (!read_number(text, number)) return std::nullopt;
+    return number;
 }
 
 PartRead read_setting(std::string_view part, ChannelSettings& settings) {
@@ -65,16 +70,16 @@ PartRead read_setting(std::string_view part, ChannelSettings& settings) {
     const std::string_view rest = part.substr(row->prefix.size());
     switch (row->key) {
         case SettingKey::Scale: {
-            const std::optional<Scale> scale = scale_of(rest);
-            if (!scale) return {std::nullopt, SettingFault::NumberDoesNotParse};
-            if (scale->raw_low.value == scale->raw_high.value) return {std::nullopt, SettingFault::ScaleRangeEmpty};
+            Scale scale;
+            if (!read_scale(rest, scale)) return {std::nullopt, SettingFault::NumberDoesNotParse};
+            if (scale.raw_low.value == scale.raw_high.value) return {std::nullopt, SettingFault::ScaleRangeEmpty};
             settings.scale = scale;
             break;
         }
         case SettingKey::Decimals: {
-            const std::optional<SettingNumber> places = setting_number(rest);
-            if (!places) return {std::nullopt, SettingFault::NumberDoesNotParse};
-            if (!(places->value >= 0 && places->value <= 6) || std::trunc(places->value) != places->value)
+            SettingNumber places;
+            if (!read_number(rest, places)) return {std::nullopt, SettingFault::NumberDoesNotParse};
+            if (!(places.value >= 0 && places.value <= 6) || std::trunc(places.value) != places.value)
                 return {std::nullopt, SettingFault::DecimalsOutsideRange};
             settings.decimals = places;
             break;
@@ -84,8 +89,8 @@ PartRead read_setting(std::string_view part, ChannelSettings& settings) {
             settings.lookup = rest;
             break;
         default: {
-            const std::optional<SettingNumber> limit = setting_number(rest);
-            if (!limit) return {std::nullopt, SettingFault::NumberDoesNotParse};
+            SettingNumber limit;
+            if (!read_number(rest, limit)) return {std::nullopt, SettingFault::NumberDoesNotParse};
             *limit_of(settings, row->key) = limit;
         }
     }
@@ -96,6 +101,8 @@ SettingsRead read_settings(std::string_view name_text) {
     SettingsRead read;
     std::string_view text = name_text;
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    // The end of the first setting of those that end the text.
+    std::size_t typed_end = std::string_view::npos;
     // The parts between ";", the first two (name and unit) left out.
     std::size_t semicolon = text.find(';');
     if (semicolon != std::string_view::npos) semicolon = text.find(';', semicolon + 1);
@@ -109,7 +116,12 @@ SettingsRead read_settings(std::string_view name_text) {
             read.error = SettingError{std::string(part), *part_read.fault};
             break;
         }
+        if (!part_read.key)
+            typed_end = std::string_view::npos;
+        else if (typed_end == std::string_view::npos)
+            typed_end = from + part.size();
     }
+    read.typed_text = name_text.substr(0, typed_end);
     return read;
 }
 

@@ -70,6 +70,10 @@ struct SettingError {
 struct SettingsRead {
     ChannelSettings settings;
     std::optional<SettingError> error;  // the first bad part; the settings hold those before it
+    // The name text up to the end of the first of the settings that end it:
+    // the type part it names stands there (the settings after it change
+    // nothing of it), read in fewer characters.
+    std::string_view typed_text;
 };
 
 // The settings of a name text (the whole text after "address: ", without the

@@ -122,9 +122,16 @@ std::int32_t parsed(std::string_view text, int line_number, std::string_view par
     return value;
 }
 
+// What a line's whole name text sets: what its settings make of the value,
+// and the text as far as it names the type.
+struct LineSettings {
+    report::Presentation presentation;
+    std::string_view typed_text;
+};
+
 // The settings of a line's whole name text; nothing when it has none. Throws
 // ParseFailure, naming the line and the part, on a bad one.
-std::optional<report::Presentation> line_settings(std::string_view name_text, int line_number) {
+std::optional<LineSettings> line_settings(std::string_view name_text, int line_number) {
     // Every setting holds one of these: a line without them has none.
     if (std::none_of(name_text.begin(), name_text.end(), [](char c) { return c == '=' || c == '<' || c == '>'; }))
         return std::nullopt;
@@ -135,7 +142,7 @@ std::optional<report::Presentation> line_settings(std::string_view name_text, in
             "profile line " + text::decimal_text(line_number) + ", " + std::string(fault_text(read.error->fault)));
     report::Presentation presentation = presentation_of(read.settings);
     if (!presentation.any()) return std::nullopt;
-    return presentation;
+    return LineSettings{std::move(presentation), read.typed_text};
 }
 
 // A later line for the same word replaces the settings of an earlier one.
@@ -144,10 +151,11 @@ void store_settings(Profile& profile, plc::Area area, std::int64_t offset, std::
     if (!profile.word_settings.empty())
         std::erase_if(profile.word_settings,
                       [&](const WordSettings& w) { return w.area == area && w.offset == offset; });
-    std::optional<report::Presentation> presentation = line_settings(name_text, line_number);
-    if (!presentation) return;
-    profile.word_settings.push_back(
-        {area, offset, report::named_type(name_text, area == plc::Area::DataBlock), std::move(*presentation)});
+    std::optional<LineSettings> settings = line_settings(name_text, line_number);
+    if (!settings) return;
+    profile.word_settings.push_back({area, offset,
+                                     report::named_type(settings->typed_text, area == plc::Area::DataBlock),
+                                     std::move(settings->presentation)});
 }
 
 // The whole text after "address: " (after "DB10.DBW0: " on a data-block
@@ -185,7 +193,9 @@ bool read_bit_line(Profile& profile, const Selection& selection, const std::stri
     if (offset >= max_name_offset) return true;
     if (row.area == plc::Area::DataBlock && block_number(line, line_number) != selection.data_block) return true;
 
-    std::optional<report::Presentation> presentation = line_settings(whole_name_text(line, working), line_number);
+    std::optional<report::Presentation> presentation;
+    if (std::optional<LineSettings> settings = line_settings(whole_name_text(line, working), line_number))
+        presentation = std::move(settings->presentation);
     std::erase_if(profile.bits, [&](const BitLine& b) { return b.offset == offset && b.bit == address->bit; });
     profile.bits.push_back({row.area, offset, address->bit, tail_up_to_99(working, position_of(":", working) + 2),
                             std::move(presentation)});
@@ -238,12 +248,6 @@ std::uint16_t tsap(const std::string& tsap_text) {
 }
 
 }  // namespace
-
-const WordSettings* Profile::settings_of(plc::Area area, std::int64_t offset) const {
-    for (const WordSettings& w : word_settings)
-        if (w.area == area && w.offset == offset) return &w;
-    return nullptr;
-}
 
 std::vector<std::string> missing_keys(const Profile& profile) {
     std::vector<std::string> missing;

@@ -69,8 +69,6 @@ struct Profile {
         return offset >= 0 && offset < name_table_size &&
                word_lines[static_cast<std::size_t>(area)][static_cast<std::size_t>(offset)];
     }
-    // Nullptr for a word whose line has no settings.
-    const WordSettings* settings_of(plc::Area area, std::int64_t offset) const;
     bool is_logo() const { return controller_type == "LOGO!"; }
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "report/value_types.h"
 #include "run/channel_settings.h"
 
 namespace {
@@ -56,6 +57,32 @@ TEST(ChannelSettings, PartsAfterNameAndUnitThatHoldAnOperator) {
         const run::SettingsRead read = run::read_settings(c.name_text);
         EXPECT_FALSE(read.error.has_value());
         EXPECT_EQ(settings_of(read.settings), c.settings);
+    }
+}
+
+// The type is read from the text only as far as the first of the settings
+// that end it: a type part stands before them, and each setting after the
+// first changes nothing of it.
+TEST(ChannelSettings, TypedTextEndsWithTheFirstClosingSetting) {
+    struct Case {
+        const char* name_text;
+        const char* typed_text;
+    } cases[] = {
+        {"Boiler;degC;Int;scale=0,27648,0,150;decimals=1;warn>80", "Boiler;degC;Int;scale=0,27648,0,150"},
+        {"Supply;degC;Real;warn>70", "Supply;degC;Real;warn>70"},
+        {"Supply;degC;Real ;warn>70;error>90  ", "Supply;degC;Real ;warn>70"},
+        {"Flow;l/min;decimals=0;Real;warn>1;warn<0", "Flow;l/min;decimals=0;Real;warn>1"},
+        {"Level;warn>80;error>90", "Level;warn>80;error>90"},
+        {"Temp;degC;Real x", "Temp;degC;Real x"},
+        {"Temp;degC;LReal;lookup=a;Real", "Temp;degC;LReal;lookup=a;Real"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name_text);
+        const run::SettingsRead read = run::read_settings(c.name_text);
+        ASSERT_FALSE(read.error.has_value());
+        EXPECT_EQ(read.typed_text, c.typed_text);
+        for (const bool data_block : {false, true})
+            EXPECT_EQ(report::named_type(read.typed_text, data_block), report::named_type(c.name_text, data_block));
     }
 }
 
