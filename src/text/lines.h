@@ -13,21 +13,22 @@ template <typename OnLine>
 void for_each_line(std::string_view bytes, OnLine on_line) {
     constexpr char ctrl_z = 26;
     std::string line;
-    std::size_t i = 0;
-    const std::size_t n = bytes.size();
-    while (i < n) {
+    while (!bytes.empty()) {
+        const std::size_t lf = bytes.find('\n');
+        std::string_view rest = bytes.substr(0, lf);
+        bytes.remove_prefix(lf == std::string_view::npos ? bytes.size() : lf + 1);
         line.clear();
-        while (i < n) {
-            const char c = bytes[i++];
-            if (c == '\n') break;
-            if (c == '\r') continue;
-            if (c == ctrl_z) {
+        // The line's bytes in runs between the CRs, up to a Ctrl-Z.
+        for (;;) {
+            std::size_t run = 0;
+            while (run < rest.size() && rest[run] != '\r' && rest[run] != ctrl_z) ++run;
+            line.append(rest.substr(0, run));
+            if (run == rest.size()) break;
+            if (rest[run] == ctrl_z) {
                 if (line.empty()) return;
-                while (i < n && bytes[i] != '\n') ++i;
-                if (i < n) ++i;
                 break;
             }
-            line += c;
+            rest.remove_prefix(run + 1);
         }
         on_line(static_cast<const std::string&>(line));
     }
