@@ -27,7 +27,8 @@ auto limit_of(Settings& settings, SettingKey key) -> decltype(&settings.warn_abo
     }
 }
 
-// The number into number; false when the text is none.
+// The text as a setting's number into number; false, and number as it was,
+// when it is none.
 bool read_number(std::string_view text, SettingNumber& number) {
     // The decimal reading takes exactly a setting's form of a number.
     const std::optional<double> value = text::decimal_value(text);

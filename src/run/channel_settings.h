@@ -13,9 +13,9 @@
 namespace run {
 
 // A number as a setting writes it: an optional sign, digits, and optionally
-// a dot and digits; no exponent, no decimal comma. Its text is the line's own,
-// so that the setting shows as the line wrote it; it views the text that was
-// read, which outlives it (the run keeps only the values).
+// a dot and digits; no exponent, no decimal comma. Its text views the line's
+// own, which must outlive it, so that the setting shows as the line wrote it
+// (a run keeps only the value).
 struct SettingNumber {
     double value = 0;
     std::string_view text;
