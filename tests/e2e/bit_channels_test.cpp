@@ -58,12 +58,7 @@ TEST(BitChannels, EveryProgramShowsTheBitsAfterTheirWord) {
         "ConText.E3.7__Fault 1, <E3.7: Fault (Bool)>\r\n"
         "# (SPS) Boiler house: Word-Values for Input\r\n\r\n",
     };
-    for (int i = 0; i < 3; ++i) {
-        const ProcessResult r = run_in(dir, all_programs[i], {"Plc1.txt", "Input,Strt=0,No=2"});
-        EXPECT_EQ(r.out, expected[i]) << all_programs[i].name;
-        EXPECT_EQ(r.err, "");
-        EXPECT_EQ(r.exit_code, 0);
-    }
+    expect_every_program(dir, {"Plc1.txt", "Input,Strt=0,No=2"}, expected);
     // The plugin: each bit with the range 0 to 1, the states from the limits.
     const ProcessResult r = run_in(dir, plugin_program, {"Plc1.txt", "Input,Strt=0,No=2"});
     EXPECT_EQ(r.out,
@@ -97,12 +92,7 @@ TEST(BitChannels, BitOutsideZeroToSevenEndsEveryProgram) {
         "Error 1009: " + failure + "\r\n",
         "Error 1009: " + failure + "\r\n",
     };
-    for (int i = 0; i < 3; ++i) {
-        const ProcessResult r = run_in(dir, all_programs[i], {"Plc1.txt", "Input,Strt=0,No=2"});
-        EXPECT_EQ(r.out, expected[i]) << all_programs[i].name;
-        EXPECT_EQ(r.err, std::string(all_programs[i].program) + ": " + failure + "\r\n");
-        EXPECT_EQ(r.exit_code, 1);
-    }
+    expect_every_program(dir, {"Plc1.txt", "Input,Strt=0,No=2"}, expected, failure);
     const ProcessResult r = run_in(dir, plugin_program, {"Plc1.txt", "Input,Strt=0,No=2"});
     EXPECT_EQ(r.out.substr(0, 12), "S7 UNKNOWN -");
     EXPECT_NE(r.out.find(failure), std::string::npos);

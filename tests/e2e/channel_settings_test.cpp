@@ -56,12 +56,7 @@ TEST(ChannelSettings, EveryProgramShowsTheSettingsValues) {
         "ConText.EW8__Supply 72.0, <EW8: Supply (degC)>\r\n"
         "# (SPS) Boiler house: Word-Values for Input\r\n\r\n",
     };
-    for (int i = 0; i < 3; ++i) {
-        const ProcessResult r = run_in(dir, all_programs[i], {"Plc1.txt", "Input,Strt=0,No=6"});
-        EXPECT_EQ(r.out, expected[i]) << all_programs[i].name;
-        EXPECT_EQ(r.err, "");
-        EXPECT_EQ(r.exit_code, 0);
-    }
+    expect_every_program(dir, {"Plc1.txt", "Input,Strt=0,No=6"}, expected);
     // The plugin judges the states from the limits: the worst is CRITICAL.
     const ProcessResult r = run_in(dir, plugin_program, {"Plc1.txt", "Input,Strt=0,No=6"});
     EXPECT_EQ(r.out,
@@ -93,12 +88,7 @@ TEST(ChannelSettings, BadSettingEndsEveryProgramNamingLineAndPart) {
         "Error 1009: " + failure + "\r\n",
         "Error 1009: " + failure + "\r\n",
     };
-    for (int i = 0; i < 3; ++i) {
-        const ProcessResult r = run_in(dir, all_programs[i], {"Plc1.txt", "Input,Strt=0,No=1"});
-        EXPECT_EQ(r.out, expected[i]) << all_programs[i].name;
-        EXPECT_EQ(r.err, std::string(all_programs[i].program) + ": " + failure + "\r\n");
-        EXPECT_EQ(r.exit_code, 1);
-    }
+    expect_every_program(dir, {"Plc1.txt", "Input,Strt=0,No=1"}, expected, failure);
     const ProcessResult r = run_in(dir, plugin_program, {"Plc1.txt", "Input,Strt=0,No=1"});
     EXPECT_EQ(r.out.substr(0, 12), "S7 UNKNOWN -");
     EXPECT_NE(r.out.find(failure), std::string::npos);

@@ -144,12 +144,7 @@ TEST(Controller, WorkedExampleInEveryFlavour) {
         "ConText.EW8__Setpoint -2, <EW8: Setpoint (Int)>\r\n"
         "# (SPS) Boiler house: Word-Values for Input\r\n\r\n",
     };
-    for (int i = 0; i < 3; ++i) {
-        const ProcessResult r = run_in(dir, all_programs[i], {"Plc1.txt", "Input,Strt=4,No=3"});
-        EXPECT_EQ(r.out, expected[i]) << all_programs[i].name;
-        EXPECT_EQ(r.err, "");
-        EXPECT_EQ(r.exit_code, 0);
-    }
+    expect_every_program(dir, {"Plc1.txt", "Input,Strt=4,No=3"}, expected);
 }
 
 TEST(Controller, TracedRunLogsEveryStep) {

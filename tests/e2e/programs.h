@@ -58,6 +58,20 @@ inline ProcessResult run_in(const TempDir& dir, const Program& program, const st
     return result;
 }
 
+// Runs each of the three sensor programs in dir with args: each prints its
+// own expected document; a run without failure writes nothing to standard
+// error and exits 0, one with a failure names it there and exits 1.
+inline void expect_every_program(const TempDir& dir, const std::vector<std::string>& args,
+                                 const std::string (&expected)[3], const std::string& failure = "") {
+    for (int i = 0; i < 3; ++i) {
+        const ProcessResult r = run_in(dir, all_programs[i], args);
+        EXPECT_EQ(r.out, expected[i]) << all_programs[i].name;
+        EXPECT_EQ(r.err, failure.empty() ? "" : std::string(all_programs[i].program) + ": " + failure + "\r\n")
+            << all_programs[i].name;
+        EXPECT_EQ(r.exit_code, failure.empty() ? 0 : 1) << all_programs[i].name;
+    }
+}
+
 inline std::unique_ptr<Process> start_in(const TempDir& dir, const Program& program,
                                          const std::vector<std::string>& args) {
     const auto [file, file_args] = command_for(program, args);

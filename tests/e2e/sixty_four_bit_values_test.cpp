@@ -48,12 +48,7 @@ TEST(SixtyFourBitValues, KnownBytesInEveryFlavour) {
         "ConText.EW16__Pulses 9223372036854775809, <EW16: Pulses (#)>\r\n"
         "# (SPS) Boiler house: Word-Values for Input\r\n\r\n",
     };
-    for (int i = 0; i < 3; ++i) {
-        const ProcessResult r = run_in(dir, all_programs[i], {"Plc1.txt", "Input,Strt=0,No=12"});
-        EXPECT_EQ(r.out, expected[i]) << all_programs[i].name;
-        EXPECT_EQ(r.err, "");
-        EXPECT_EQ(r.exit_code, 0);
-    }
+    expect_every_program(dir, {"Plc1.txt", "Input,Strt=0,No=12"}, expected);
 }
 
 // The trace from the request on: the lines before it hold the clock.

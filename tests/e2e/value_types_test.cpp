@@ -60,12 +60,7 @@ TEST(ValueTypes, KnownBytesInEveryFlavour) {
         "ConText.EW12__Count -2147483648, <EW12: Count (pcs)>\r\n"
         "# (SPS) Boiler house: Word-Values for Input\r\n\r\n",
     };
-    for (int i = 0; i < 3; ++i) {
-        const ProcessResult r = run_in(dir, all_programs[i], {"Plc1.txt", "Input,Strt=0,No=8"});
-        EXPECT_EQ(r.out, expected[i]) << all_programs[i].name;
-        EXPECT_EQ(r.err, "");
-        EXPECT_EQ(r.exit_code, 0);
-    }
+    expect_every_program(dir, {"Plc1.txt", "Input,Strt=0,No=8"}, expected);
 }
 
 TEST(ValueTypes, DataBlockLineTakesTheTypeThatEndsItsNameText) {
