@@ -24,6 +24,10 @@ Process::Process(const std::string& program, const std::vector<std::string>& arg
         dup2(out[1], STDOUT_FILENO);
         dup2(err[1], STDERR_FILENO);
         close(out[0]), close(out[1]), close(err[0]), close(err[1]);
+        // Nothing else of the test goes with the program: a listening socket
+        // of a simulator kept by a long-lived child (Wine's services) would
+        // hold its address for later tests, another run's pipe its end.
+        close_range(3, ~0U, 0);
         if (chdir(directory.c_str()) != 0) _exit(126);
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
