@@ -60,7 +60,10 @@ Started start(const TempDir& dir, const TempDir& outputs, const Program& program
     std::string command = "exec '" + file + "'";
     for (const std::string& arg : args) command += " '" + arg + "'";
     command += " >'" + outputs.file(marker) + "'";
-    auto process = std::make_shared<Process>("/bin/sh", std::vector<std::string>{"-c", command}, dir.path());
+    // Standard output goes to the file; a sensor program that fails says so on
+    // standard error, so a failure with nothing there wrote nothing at all.
+    auto process = std::make_shared<Process>("/bin/sh", std::vector<std::string>{"-c", command}, dir.path(),
+                                             silent_failure_of_a_start());
     return {"Plc1.txt Input,Strt=0,No=1 Profiler.Prf " + marker, marker,
             std::async(std::launch::async, [process] { return process->wait(); }), &program};
 }

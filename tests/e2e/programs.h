@@ -31,6 +31,12 @@ inline const Program plugin_program{"plugin", BRIMTOQUEL_PLUGIN_PROGRAM, "check_
 
 inline bool testing_windows_programs() { return std::getenv("BRIMTOQUEL_E2E_WINDOWS_DIR") != nullptr; }
 
+// A start of a Windows program that failed without a word is Wine's (see
+// SilentFailure); a native program's is its own.
+inline SilentFailure silent_failure_of_a_start() {
+    return testing_windows_programs() ? SilentFailure::starts_again : SilentFailure::is_the_result;
+}
+
 // The program to start and its arguments.
 inline std::pair<std::string, std::vector<std::string>> command_for(const Program& program,
                                                                     const std::vector<std::string>& args) {
@@ -53,7 +59,7 @@ inline void expect_readable_by_prtg(const Program& program, const std::string& o
 
 inline ProcessResult run_in(const TempDir& dir, const Program& program, const std::vector<std::string>& args) {
     const auto [file, file_args] = command_for(program, args);
-    ProcessResult result = run_program(file, file_args, dir.path());
+    ProcessResult result = run_program(file, file_args, dir.path(), silent_failure_of_a_start());
     expect_readable_by_prtg(program, result.out);
     return result;
 }
@@ -75,7 +81,7 @@ inline void expect_every_program(const TempDir& dir, const std::vector<std::stri
 inline std::unique_ptr<Process> start_in(const TempDir& dir, const Program& program,
                                          const std::vector<std::string>& args) {
     const auto [file, file_args] = command_for(program, args);
-    return std::make_unique<Process>(file, file_args, dir.path());
+    return std::make_unique<Process>(file, file_args, dir.path(), silent_failure_of_a_start());
 }
 
 // A path in the working directory as the program under test spells it; Wine

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <ctime>
 #include <stdexcept>
 
@@ -14,7 +15,14 @@ double monotonic_seconds() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
-Process::Process(const std::string& program, const std::vector<std::string>& args, const std::string& directory) {
+Process::Process(const std::string& program, const std::vector<std::string>& args, const std::string& directory,
+                 SilentFailure silent_failure)
+    : program_(program), args_(args), directory_(directory), silent_failure_(silent_failure) {
+    start();
+}
+
+void Process::start() {
+    result_ = {};
     int out[2], err[2];
     if (pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe failed");
     started_ = monotonic_seconds();
@@ -28,11 +36,11 @@ Process::Process(const std::string& program, const std::vector<std::string>& arg
         // of a simulator kept by a long-lived child (Wine's services) would
         // hold its address for later tests, another run's pipe its end.
         close_range(3, ~0U, 0);
-        if (chdir(directory.c_str()) != 0) _exit(126);
-        std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        if (chdir(directory_.c_str()) != 0) _exit(126);
+        std::vector<char*> argv{const_cast<char*>(program_.c_str())};
+        for (const auto& a : args_) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        execvp(program.c_str(), argv.data());
+        execvp(program_.c_str(), argv.data());
         _exit(127);
     }
     close(out[1]);
@@ -80,6 +88,21 @@ void Process::signal(int number) {
 }
 
 ProcessResult Process::wait() {
+    ProcessResult result = wait_once();
+    if (silent_failure_ == SilentFailure::starts_again && result.exit_code != 0 && result.out.empty() &&
+        result.err.empty()) {
+        // In the test's own log, so that a run that needed it can be counted.
+        std::string command = program_;
+        for (const std::string& arg : args_) command += " " + arg;
+        std::fprintf(stderr, "note: %s ended with exit code %d and wrote nothing; started once more\n", command.c_str(),
+                     result.exit_code);
+        start();
+        result = wait_once();
+    }
+    return result;
+}
+
+ProcessResult Process::wait_once() {
     int status = 0;
     bool exited = false;
     // Reads until both pipes close, or until the program has ended and what it
@@ -102,7 +125,7 @@ ProcessResult Process::wait() {
 }
 
 ProcessResult run_program(const std::string& program, const std::vector<std::string>& args,
-                          const std::string& directory) {
-    Process process(program, args, directory);
+                          const std::string& directory, SilentFailure silent_failure) {
+    Process process(program, args, directory, silent_failure);
     return process.wait();
 }
