@@ -359,6 +359,9 @@ void check_document(std::string_view doc, const RunChoice& choice) {
         case report::Flavour::Xml: channels = count(doc, "<Result>"); break;
         case report::Flavour::Statistic: channels = count(lines, "\nStatistic."); break;
         case report::Flavour::ConText: channels = count(lines, "\nConText."); break;
+        // Never chosen (see RunChoice): the plugin shares the run, and its
+        // own format has tests of its own.
+        case report::Flavour::Plugin: break;
     }
     if (errors > 0) {
         FUZZ_CHECK(errors == 1 && !closing_text && channels == 0);
