@@ -53,7 +53,7 @@ Process::~Process() {
     // A test that gave up on the program must not wait for it forever.
     if (pid_ > 0) {
         kill(pid_, SIGKILL);
-        wait();
+        wait_once();
     }
 }
 
@@ -89,7 +89,8 @@ void Process::signal(int number) {
 
 ProcessResult Process::wait() {
     ProcessResult result = wait_once();
-    if (silent_failure_ == SilentFailure::starts_again && result.exit_code != 0 && result.out.empty() &&
+    // Only an exit: a program killed by a signal was stopped on purpose.
+    if (silent_failure_ == SilentFailure::starts_again && result.exit_code > 0 && result.out.empty() &&
         result.err.empty()) {
         // In the test's own log, so that a run that needed it can be counted.
         std::string command = program_;
