@@ -28,6 +28,9 @@ inline constexpr std::string_view state_option = ",State";
 inline constexpr std::string_view overview_word = "OverView";     // anywhere
 inline constexpr std::string_view merkers_word = "Merkers";       // the area token that reads as "Merker"
 inline constexpr std::string_view trace_switch = "Profiler.Prf";  // anywhere
+// An option as it stands between the commas of the selection: ",Strt=" as
+// "Strt=".
+constexpr std::string_view without_comma(std::string_view option) { return option.substr(1); }
 
 // What the parameter line selects; fixed once the line is interpreted.
 struct Selection {

@@ -11,8 +11,6 @@ namespace run {
 
 namespace {
 
-std::string_view without_comma(std::string_view option) { return option.substr(1); }
-
 bool is_number(std::string_view s) {
     std::int32_t ignored = 0;
     return text::try_parse_integer(s, ignored);

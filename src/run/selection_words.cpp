@@ -15,7 +15,6 @@ struct Known {
     bool valued;
 };
 
-std::string_view without_comma(std::string_view option) { return option.substr(1); }
 std::string_view without_equals(std::string_view key) { return key.substr(0, key.size() - 1); }
 
 std::vector<Known> area_words() {
