@@ -7,7 +7,7 @@ string(REPLACE "." ";" _brimtoquel_version_parts ${BRIMTOQUEL_VERSION})
 list(GET _brimtoquel_version_parts 0 BRIMTOQUEL_VERSION_MAJOR)
 list(GET _brimtoquel_version_parts 1 BRIMTOQUEL_VERSION_MINOR)
 
-# Writes run/version.h below dir.
+# Writes version.h below dir: the programs and the simulator include it.
 function(brimtoquel_version_header dir)
-    configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../src/run/version.h.in ${dir}/run/version.h @ONLY)
+    configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/version.h.in ${dir}/version.h @ONLY)
 endfunction()

@@ -46,12 +46,11 @@
 #include <thread>
 #include <vector>
 
+#include "formats/format_registry.h"
 #include "fuzz_check.h"
 #include "run/run_sequence.h"
 
 namespace {
-
-using report::Flavour;
 
 // Loopback addresses 127.0.0.240 to 249 are this target's.
 constexpr int first_host = 240, last_host = 249;
@@ -238,19 +237,19 @@ constexpr Selection selections[] = {
     {"Input,Strt=0,No=32", 32, 1, 0},
 };
 
+// The formats a run is rendered in: the three sensors' (XML twice).
+constexpr std::string_view flavours[] = {"prtg", "statistic", "context", "prtg"};
+
 // The first byte of an input: bits 0-1 the selection, bit 2 the trace, bits
 // 3-4 the flavour (3 is XML too), bit 5 a LOGO! profile.
 struct RunChoice {
     Selection selection;
     bool traced;
-    report::Flavour flavour;
+    std::string_view flavour;
     bool logo;
 
     explicit RunChoice(std::uint8_t b)
-        : selection(selections[b & 3]),
-          traced((b & 4) != 0),
-          flavour((b >> 3 & 3) == 3 ? report::Flavour::Xml : static_cast<report::Flavour>(b >> 3 & 3)),
-          logo((b & 0x20) != 0) {}
+        : selection(selections[b & 3]), traced((b & 4) != 0), flavour(flavours[b >> 3 & 3]), logo((b & 0x20) != 0) {}
 };
 
 std::string directory;
@@ -275,7 +274,7 @@ std::string read_file(const std::string& path) {
 // and the document that comes back.
 std::string sensor_run(const RunChoice& choice) {
     run::StartUp startup;
-    startup.flavour = choice.flavour;
+    startup.format = choice.flavour;
     startup.base_directory = directory;
     startup.retry_pause_ms = 0;
     // The sensor keeps the last 500 ms for its ending; Snap7's waits get the
@@ -286,7 +285,7 @@ std::string sensor_run(const RunChoice& choice) {
     if (choice.traced) arguments.emplace_back("Profiler.Prf");
     run::Results results;
     run::run_sensor(startup, results, arguments);
-    return report::output_format(choice.flavour).render(results.document);
+    return formats::find_format(choice.flavour)->render(results.document);
 }
 
 // ---------------------------------------------------------------------------
@@ -338,13 +337,13 @@ void check_xml(std::string_view doc) {
 }
 
 bool shows_error(std::string_view doc, const RunChoice& choice) {
-    return choice.flavour == report::Flavour::Xml ? count(doc, "<Error>1</Error>") > 0
-                                                  : count("\n" + std::string(doc), "\n# Error: ") > 0;
+    return choice.flavour == "prtg" ? count(doc, "<Error>1</Error>") > 0
+                                    : count("\n" + std::string(doc), "\n# Error: ") > 0;
 }
 
 void check_document(std::string_view doc, const RunChoice& choice) {
     check_line_ends(doc);
-    const bool xml = choice.flavour == report::Flavour::Xml;
+    const bool xml = choice.flavour == "prtg";
     if (xml) {
         check_xml(doc);
         FUZZ_CHECK(doc.ends_with("</Prtg>\r\n\r\n"));
@@ -355,14 +354,14 @@ void check_document(std::string_view doc, const RunChoice& choice) {
     const std::size_t errors = xml ? count(doc, "<Error>1</Error>") : count(lines, "\n# Error: ");
     const bool closing_text = xml ? count(doc, "<Text>(SPS) ") == 1 : count(lines, "\n# (SPS) ") == 1;
     std::size_t channels = 0;
-    switch (choice.flavour) {
-        case report::Flavour::Xml: channels = count(doc, "<Result>"); break;
-        case report::Flavour::Statistic: channels = count(lines, "\nStatistic."); break;
-        case report::Flavour::ConText: channels = count(lines, "\nConText."); break;
-        // Never chosen (see RunChoice): the plugin shares the run, and its
-        // own format has tests of its own.
-        case report::Flavour::Plugin: break;
-    }
+    // The plugin is never chosen (see RunChoice): it shares the run, and its
+    // own format has tests of its own.
+    if (xml)
+        channels = count(doc, "<Result>");
+    else if (choice.flavour == "statistic")
+        channels = count(lines, "\nStatistic.");
+    else
+        channels = count(lines, "\nConText.");
     if (errors > 0) {
         FUZZ_CHECK(errors == 1 && !closing_text && channels == 0);
         return;
@@ -371,8 +370,7 @@ void check_document(std::string_view doc, const RunChoice& choice) {
     bool whole_areas = false;
     for (int k = 1; k <= choice.selection.areas; ++k) {
         const std::size_t shown = static_cast<std::size_t>(k * choice.selection.words_per_area);
-        whole_areas |=
-            channels == (choice.flavour == report::Flavour::Statistic ? std::min<std::size_t>(shown, 10) : shown);
+        whole_areas |= channels == (choice.flavour == "statistic" ? std::min<std::size_t>(shown, 10) : shown);
     }
     FUZZ_CHECK(whole_areas);
 }

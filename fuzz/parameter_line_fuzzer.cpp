@@ -21,14 +21,14 @@
 
 #include "fuzz_check.h"
 #include "platform/platform.h"
-#include "run/parameter_line.h"
-#include "run/selection_words.h"
+#include "settings/parameter_line.h"
+#include "settings/selection_words.h"
 #include "text/failure.h"
 #include "text/text.h"
 
 namespace {
 
-using namespace run;
+using namespace settings;
 
 bool contains(std::string_view s, std::string_view x) { return s.find(x) != std::string_view::npos; }
 

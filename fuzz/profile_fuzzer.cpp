@@ -24,13 +24,13 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "run/profile.h"
+#include "settings/profile.h"
 #include "text/failure.h"
 #include "text/lines.h"
 
 namespace {
 
-using namespace run;
+using namespace settings;
 
 constexpr std::size_t header_size = 5;
 

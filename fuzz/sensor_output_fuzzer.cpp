@@ -26,14 +26,15 @@
 #include <utility>
 #include <vector>
 
+#include "formats/document.h"
+#include "formats/format_registry.h"
 #include "fuzz_check.h"
-#include "report/document.h"
-#include "report/output_format.h"
 #include "text/text.h"
 
 namespace {
 
-using namespace report;
+using namespace values;
+using namespace formats;
 
 constexpr std::string_view key_characters = " /\\[]*():";
 
@@ -275,47 +276,47 @@ enum class Ending { ClosingText, DocumentError, FatalError, EarlyError, PlainLin
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
-    const auto flavour = static_cast<Flavour>(input.ConsumeIntegralInRange(0, 2));
+    constexpr std::string_view flavours[] = {"prtg", "statistic", "context"};
+    const std::string_view flavour = flavours[input.ConsumeIntegralInRange(0, 2)];
     const auto ending = static_cast<Ending>(input.ConsumeIntegralInRange(0, 4));
     const std::string message = line_text(input, 150);
-    const OutputFormat& format = output_format(flavour);
+    const OutputFormat& format = *find_format(flavour);
 
     Document run;
     std::vector<Channel> channels;
     std::vector<std::string> messages;
     if (ending == Ending::EarlyError) {
-        early_error_output(run, message);
+        add_early_error(run, message);
         messages.push_back(message);
-        if (flavour != Flavour::Xml) FUZZ_CHECK(format.render(run) == message + "\r\n");
+        if (flavour != "prtg") FUZZ_CHECK(format.render(run) == message + "\r\n");
     } else {
-        document_header(run);
+        open_document(run);
         std::string before = format.render(run);
         while (input.remaining_bytes() > 0 && channels.size() < 14) {
             Channel channel;
             channel.name = line_text(input, 150);
             channel.unit = line_text(input, 60);
             channel.value = channel_value(input);
-            channel_output(run, channel.name, channel.unit, channel.value);
+            add_channel(run, channel.name, channel.unit, channel.value);
             channels.push_back(channel);
             const std::string after = format.render(run);
             FUZZ_CHECK(after.starts_with(before));
             const std::string_view written = std::string_view(after).substr(before.size());
-            if (flavour == Flavour::ConText) check_context_line(written, channel);
-            if (flavour == Flavour::Statistic)
-                check_statistic_lines(written, channel, static_cast<int>(channels.size()));
+            if (flavour == "context") check_context_line(written, channel);
+            if (flavour == "statistic") check_statistic_lines(written, channel, static_cast<int>(channels.size()));
             before = after;
         }
         switch (ending) {
             case Ending::ClosingText:
-                closing_text_line(run, message);
-                document_footer(run);
+                add_closing_text(run, message);
+                end_document(run);
                 break;
             case Ending::DocumentError:
-                document_error_output(run, message);
-                document_footer(run);
+                add_error(run, message);
+                end_document(run);
                 break;
-            case Ending::PlainLines: plain_line(run, message); break;
-            default: fatal_error_output(run, message); break;
+            case Ending::PlainLines: add_plain_line(run, message); break;
+            default: add_fatal_error(run, message); break;
         }
         if (ending != Ending::PlainLines) messages.push_back(message);
         FUZZ_CHECK(run.error == (ending == Ending::DocumentError || ending == Ending::FatalError));
@@ -328,6 +329,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(document == message + "\r\n");
         return 0;
     }
-    if (flavour == Flavour::Xml) check_xml_document(document, channels, messages);
+    if (flavour == "prtg") check_xml_document(document, channels, messages);
     return 0;
 }

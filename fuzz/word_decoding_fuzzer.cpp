@@ -52,19 +52,20 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "report/byte_dump.h"
-#include "report/value_text.h"
-#include "report/value_types.h"
-#include "run/channel_plan.h"
-#include "run/channel_settings.h"
-#include "run/parameter_line.h"
-#include "run/profile.h"
+#include "settings/channel_plan.h"
+#include "settings/channel_settings.h"
+#include "settings/parameter_line.h"
+#include "settings/profile.h"
 #include "text/failure.h"
 #include "text/text.h"
+#include "trace/byte_dump.h"
+#include "values/value_text.h"
+#include "values/value_types.h"
 
 namespace {
 
-using namespace report;
+using namespace values;
+using namespace trace;
 
 int hex_value(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -277,7 +278,7 @@ void check_value(const std::vector<std::uint8_t>& bytes, std::int64_t offset, Va
 }
 
 // The shown name and the unit of a channel planned from the name text.
-void check_name_and_unit(const std::string& name, const run::PlannedChannel& channel, bool data_block,
+void check_name_and_unit(const std::string& name, const settings::PlannedChannel& channel, bool data_block,
                          bool overridden) {
     const std::string prefix = (data_block ? "DB10.DBW" : "EW") + std::to_string(channel.address) + ": ";
     FUZZ_CHECK(channel.name.starts_with(prefix));
@@ -307,12 +308,12 @@ std::uint16_t tsap_reading(const std::string& text) {
 }
 
 void check_tsaps(const std::string& local, const std::string& remote) {
-    run::Profile profile;
+    settings::Profile profile;
     profile.rack_text = "0";
     profile.slot_text = "2";
     profile.local_tsap_text = local;
     profile.remote_tsap_text = remote;
-    run::read_numbers(profile);
+    settings::read_numbers(profile);
     FUZZ_CHECK(profile.local_tsap == tsap_reading(local));
     FUZZ_CHECK(profile.remote_tsap == tsap_reading(remote));
 }
@@ -334,27 +335,27 @@ void check_settings(const std::string& name) {
     const std::vector<std::string> parts = parts_after_unit(name);
     std::optional<std::string> first_fault;
     for (const std::string& part : parts) {
-        run::ChannelSettings settings;
-        const run::PartRead read = run::read_setting(part, settings);
+        settings::ChannelSettings settings;
+        const settings::PartRead read = settings::read_setting(part, settings);
         FUZZ_CHECK(!(read.key && read.fault));
-        if (read.key) FUZZ_CHECK(run::setting_text(settings, *read.key) == part);
+        if (read.key) FUZZ_CHECK(settings::setting_text(settings, *read.key) == part);
         if (!read.key) {
-            for (const run::SettingKeyRow& row : run::setting_keys)
-                FUZZ_CHECK(run::setting_text(settings, row.key).empty());
+            for (const settings::SettingKeyRow& row : settings::setting_keys)
+                FUZZ_CHECK(settings::setting_text(settings, row.key).empty());
         }
         if (!read.key && !read.fault) FUZZ_CHECK(part.find_first_of("=<>") == std::string::npos);
         if (read.fault && !first_fault) first_fault = part;
     }
-    const run::SettingsRead whole = run::read_settings(name);
+    const settings::SettingsRead whole = settings::read_settings(name);
     FUZZ_CHECK(whole.error.has_value() == first_fault.has_value());
     if (whole.error) FUZZ_CHECK(whole.error->part == *first_fault);
-    for (const run::SettingKeyRow& row : run::setting_keys) {
-        const std::string text = run::setting_text(whole.settings, row.key);
+    for (const settings::SettingKeyRow& row : settings::setting_keys) {
+        const std::string text = settings::setting_text(whole.settings, row.key);
         if (!text.empty()) FUZZ_CHECK(std::find(parts.begin(), parts.end(), text) != parts.end());
     }
     if (!whole.error)
         for (const bool data_block : {false, true})
-            FUZZ_CHECK(report::named_type(whole.typed_text, data_block) == report::named_type(name, data_block));
+            FUZZ_CHECK(values::named_type(whole.typed_text, data_block) == values::named_type(name, data_block));
 }
 
 // A line of the profile cannot hold a line end or Ctrl-Z.
@@ -372,7 +373,7 @@ void check_bit_line(const std::string& given_name, const std::string& given_bit,
     const std::int64_t byte = start + byte_offset;
     const std::string address = (data_block ? "DB10.DBX" : "E") + std::to_string(byte) + "." + bit_text;
     const std::string area = data_block ? "DBase=10" : "Input";
-    const run::Selection selection = run::interpret_parameter_line(
+    const settings::Selection selection = settings::interpret_parameter_line(
         "Plc1.txt " + area + ",Strt=" + std::to_string(start) + ",No=" + std::to_string(words));
     std::int32_t bit = -1;
     const bool good_bit = text::try_parse_integer(bit_text, bit) && bit >= 0 && bit <= 7;
@@ -380,9 +381,9 @@ void check_bit_line(const std::string& given_name, const std::string& given_bit,
     const std::string line = "* " + address + ": " + name;
     const std::string working = data_block ? "* D" + line.substr(9, 99) : line;
     const std::string name_99 = working.substr(working.find(':') + 2, 99);
-    run::Profile profile;
+    settings::Profile profile;
     try {
-        profile = run::read_profile_text(line + "\n", selection);
+        profile = settings::read_profile_text(line + "\n", selection);
     } catch (const ParseFailure& failure) {
         const std::string what = failure.what();
         if (what.starts_with("not a bit address: ")) {
@@ -393,12 +394,12 @@ void check_bit_line(const std::string& given_name, const std::string& given_bit,
         return;
     }
     FUZZ_CHECK(good_bit);
-    const run::ChannelPlan plan = run::plan_channels(selection, profile);
-    const std::vector<run::PlannedChannel>& channels = plan.areas.front().channels;
+    const settings::ChannelPlan plan = settings::plan_channels(selection, profile);
+    const std::vector<settings::PlannedChannel>& channels = plan.areas.front().channels;
     const bool in_window = byte_offset < plan.window_bytes;
     std::size_t bits = 0;
     std::int64_t last_offset = 0;
-    for (const run::PlannedChannel& channel : channels) {
+    for (const settings::PlannedChannel& channel : channels) {
         FUZZ_CHECK(channel.offset >= last_offset);
         last_offset = channel.offset;
         if (channel.bit < 0) {
@@ -428,7 +429,7 @@ void check_bit_line(const std::string& given_name, const std::string& given_bit,
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
     const std::size_t count = input.ConsumeIntegralInRange<std::size_t>(0, 80);
-    const auto words = input.ConsumeIntegralInRange<std::int32_t>(1, run::max_word_count);
+    const auto words = input.ConsumeIntegralInRange<std::int32_t>(1, settings::max_word_count);
     const std::vector<std::uint8_t> bytes = input.ConsumeBytes<std::uint8_t>(count);
     const std::string name = input.ConsumeRandomLengthString(300);
     const std::string parameter_line = input.ConsumeRandomLengthString(300);
@@ -441,18 +442,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_dump_lines(dump_line_text(bytes), bytes);
 
     // One area's window with the name text on each of its word lines.
-    run::Selection selection;
+    settings::Selection selection;
     selection.walked = {data_block ? plc::Area::DataBlock : plc::Area::Input};
     selection.data_block = 10;
     selection.start_address = start;
     selection.word_count = words;
-    selection.type_override = run::override_type(parameter_line);
-    run::Profile profile;
+    selection.type_override = settings::override_type(parameter_line);
+    settings::Profile profile;
     for (std::string& name_text : profile.names[static_cast<std::size_t>(selection.walked.front())]) name_text = name;
-    const run::ChannelPlan plan = run::plan_channels(selection, profile);
+    const settings::ChannelPlan plan = settings::plan_channels(selection, profile);
 
     FUZZ_CHECK(plan.areas.size() == 1 && !plan.capped && plan.window_bytes == 2 * words);
-    const std::vector<run::PlannedChannel>& channels = plan.areas.front().channels;
+    const std::vector<settings::PlannedChannel>& channels = plan.areas.front().channels;
     const bool overridden = selection.type_override.has_value();
     const ValueType type = overridden ? *selection.type_override : named_type(name, data_block);
     check_type_choice(name, parameter_line, type, overridden, data_block);
@@ -461,7 +462,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int64_t width = row_of(type).bytes;
     FUZZ_CHECK(static_cast<std::int64_t>(channels.size()) == (plan.window_bytes + width - 1) / width);
     for (std::size_t k = 0; k < channels.size(); ++k) {
-        const run::PlannedChannel& channel = channels[k];
+        const settings::PlannedChannel& channel = channels[k];
         FUZZ_CHECK(channel.type == type);
         FUZZ_CHECK(channel.offset == static_cast<std::int64_t>(k) * width && channel.offset < plan.window_bytes);
         FUZZ_CHECK(channel.address == start + channel.offset);
@@ -472,7 +473,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_hex_text(bytes, channels.back().offset, width);
 
     const std::string bit_text = input.ConsumeRandomLengthString(8);
-    const auto byte_offset = input.ConsumeIntegralInRange<std::int64_t>(0, 2 * run::max_word_count + 1);
+    const auto byte_offset = input.ConsumeIntegralInRange<std::int64_t>(0, 2 * settings::max_word_count + 1);
     check_bit_line(name, bit_text, start, words, byte_offset, bytes, data_block);
     return 0;
 }

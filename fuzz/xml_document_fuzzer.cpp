@@ -15,15 +15,15 @@
 #include <string>
 #include <string_view>
 
+#include "formats/document.h"
+#include "formats/format_registry.h"
 #include "fuzz_check.h"
-#include "report/document.h"
-#include "report/messages.h"
-#include "report/output_format.h"
-#include "report/value_types.h"
-#include "run/channel_plan.h"
-#include "run/parameter_line.h"
-#include "run/profile.h"
+#include "messages/messages.h"
+#include "settings/channel_plan.h"
+#include "settings/parameter_line.h"
+#include "settings/profile.h"
 #include "text/failure.h"
+#include "values/value_types.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ constexpr const char* selections[] = {
     "Plc1.txt DBase=10,Strt=0,No=32", "Plc1.txt OverView,Group=0",   "Plc1.txt Input,Strt=0,No=32,Real",
 };
 
-std::string xml(const report::Document& doc) { return report::output_format(report::Flavour::Xml).render(doc); }
+std::string xml(const formats::Document& doc) { return formats::find_format("prtg")->render(doc); }
 
 bool well_formed_prtg(const std::string& document) {
     std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(XML_ParserCreate("UTF-8"), &XML_ParserFree);
@@ -43,25 +43,25 @@ bool well_formed_prtg(const std::string& document) {
 // A whole connected run's document over the profile's names: the channels of
 // its plan decoded from bytes that vary, then a document error made of the
 // profile's own texts and the closing text.
-std::string good_run(const run::Selection& selection, const run::Profile& profile) {
+std::string good_run(const settings::Selection& selection, const settings::Profile& profile) {
     static const std::array<std::uint8_t, 80> bytes = [] {
         std::array<std::uint8_t, 80> b{};
         for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<std::uint8_t>(i * 37);
         return b;
     }();
-    const run::ChannelPlan plan = run::plan_channels(selection, profile);
-    report::Document doc;
-    report::document_header(doc);
-    for (const run::AreaPlan& area : plan.areas) {
+    const settings::ChannelPlan plan = settings::plan_channels(selection, profile);
+    formats::Document doc;
+    formats::open_document(doc);
+    for (const settings::AreaPlan& area : plan.areas) {
         const std::span<const std::uint8_t> read(bytes.data(), static_cast<std::size_t>(plan.request_bytes));
-        for (const run::PlannedChannel& channel : area.channels) {
-            const report::Value value = report::decode_value(read, channel.offset, channel.type);
-            if (report::is_finite(value)) report::channel_output(doc, channel.name, channel.unit, value);
+        for (const settings::PlannedChannel& channel : area.channels) {
+            const values::Value value = values::decode_value(read, channel.offset, channel.type);
+            if (values::is_finite(value)) formats::add_channel(doc, channel.name, channel.unit, value);
         }
     }
-    report::document_error_output(doc, "Unit Connection: SPS " + profile.controller_address);
-    report::closing_text_line(doc, "(SPS) " + profile.description + ": Word-Values for " + selection.area_token);
-    report::document_footer(doc);
+    formats::add_error(doc, "Unit Connection: SPS " + profile.controller_address);
+    formats::add_closing_text(doc, "(SPS) " + profile.description + ": Word-Values for " + selection.area_token);
+    formats::end_document(doc);
     return xml(doc);
 }
 
@@ -69,28 +69,28 @@ std::string good_run(const run::Selection& selection, const run::Profile& profil
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
-    const run::Selection selection =
-        run::interpret_parameter_line(selections[data[0] % (sizeof selections / sizeof *selections)]);
+    const settings::Selection selection =
+        settings::interpret_parameter_line(selections[data[0] % (sizeof selections / sizeof *selections)]);
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
 
-    run::Profile profile;
+    settings::Profile profile;
     try {
-        run::read_profile_text(bytes, selection, profile);
+        settings::read_profile_text(bytes, selection, profile);
     } catch (const ParseFailure& failure) {
-        report::Document doc;
-        report::failure_output(doc, report::messages::run_failed(failure.what()));
+        formats::Document doc;
+        formats::add_failure(doc, messages::run_failed(failure.what()));
         FUZZ_CHECK(well_formed_prtg(xml(doc)));
         return 0;
     }
-    report::Document missing;
-    report::early_error_output(missing, report::messages::profile_missing(profile.profile_label));
+    formats::Document missing;
+    formats::add_early_error(missing, messages::profile_missing(profile.profile_label));
     FUZZ_CHECK(well_formed_prtg(xml(missing)));
     // A rack or slot that does not parse ends the run with its profile line.
     try {
-        run::read_numbers(profile);
+        settings::read_numbers(profile);
     } catch (const ParseFailure& failure) {
-        report::Document doc;
-        report::failure_output(doc, report::messages::run_failed(failure.what()));
+        formats::Document doc;
+        formats::add_failure(doc, messages::run_failed(failure.what()));
         FUZZ_CHECK(well_formed_prtg(xml(doc)));
     }
     FUZZ_CHECK(well_formed_prtg(good_run(selection, profile)));

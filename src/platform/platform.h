@@ -61,13 +61,13 @@ struct TraceFile {
 };
 // Why the trace file could not be created.
 enum class CreateFailure {
-    held,           // another process holds it (a traced run at the same time)
-    no_permission,  // the file or its folder may not be written
-    no_folder,      // a folder on its path does not exist
-    other,          // see the system's text
+    Held,          // another process holds it (a traced run at the same time)
+    NoPermission,  // the file or its folder may not be written
+    NoFolder,      // a folder on its path does not exist
+    Other,         // see the system's text
 };
 struct CreateError {
-    CreateFailure failure = CreateFailure::other;
+    CreateFailure failure = CreateFailure::Other;
     std::string system_text;  // the system's own words for the error
 };
 // error, when given, says why on failure.

@@ -69,12 +69,12 @@ namespace {
 bool create_failed(int system_error, CreateError* error) {
     if (!error) return false;
     switch (system_error) {
-        case EWOULDBLOCK: error->failure = CreateFailure::held; break;
+        case EWOULDBLOCK: error->failure = CreateFailure::Held; break;
         case EACCES:
-        case EPERM: error->failure = CreateFailure::no_permission; break;
+        case EPERM: error->failure = CreateFailure::NoPermission; break;
         case ENOENT:
-        case ENOTDIR: error->failure = CreateFailure::no_folder; break;
-        default: error->failure = CreateFailure::other; break;
+        case ENOTDIR: error->failure = CreateFailure::NoFolder; break;
+        default: error->failure = CreateFailure::Other; break;
     }
     // The program never sets a locale: the C locale's English texts.
     error->system_text = std::strerror(system_error);

@@ -102,10 +102,10 @@ bool create_failed(DWORD system_error, CreateError* error) {
     if (!error) return false;
     switch (system_error) {
         case ERROR_SHARING_VIOLATION:
-        case ERROR_LOCK_VIOLATION: error->failure = CreateFailure::held; break;
-        case ERROR_ACCESS_DENIED: error->failure = CreateFailure::no_permission; break;
-        case ERROR_PATH_NOT_FOUND: error->failure = CreateFailure::no_folder; break;
-        default: error->failure = CreateFailure::other; break;
+        case ERROR_LOCK_VIOLATION: error->failure = CreateFailure::Held; break;
+        case ERROR_ACCESS_DENIED: error->failure = CreateFailure::NoPermission; break;
+        case ERROR_PATH_NOT_FOUND: error->failure = CreateFailure::NoFolder; break;
+        default: error->failure = CreateFailure::Other; break;
     }
     error->system_text = system_text(system_error);
     return false;

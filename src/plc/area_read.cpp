@@ -6,7 +6,7 @@
 
 namespace plc {
 
-AreaReply read_areas(const TS7Client& client, const AreaRequest& request) {
+AreaReply read_areas(const Client& client, const AreaRequest& request) {
     const int amount = amount_to_ask(request.byte_count);
     const bool addressable = window_addressable(request.start_address, amount);
     const int start = addressable ? request.start_address : 0;

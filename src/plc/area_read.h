@@ -7,7 +7,7 @@
 #include <span>
 
 #include "plc/areas.h"
-#include "plc/s7_client.h"
+#include "plc/client.h"
 
 namespace plc {
 
@@ -31,6 +31,6 @@ struct AreaReply {
 // requests failed; a failed call ends the read with its result. A window or
 // block the request cannot address is not asked for and reads as a failed
 // item, like an address the controller does not have.
-AreaReply read_areas(const TS7Client& client, const AreaRequest& request);
+AreaReply read_areas(const Client& client, const AreaRequest& request);
 
 }  // namespace plc

@@ -8,26 +8,26 @@
 #include <optional>
 #include <string>
 
-#include "plc/s7_client.h"
+#include "plc/client.h"
 
 namespace plc {
 
-void set_connection_type(const TS7Client& client, std::uint16_t type);
-int connect_to(const TS7Client& client, const std::string& address, std::int32_t rack, std::int32_t slot);
+void set_connection_type(const Client& client, std::uint16_t type);
+int connect_to(const Client& client, const std::string& address, std::int32_t rack, std::int32_t slot);
 // True only when Snap7 answers the question and says connected.
-bool is_connected(const TS7Client& client);
-int connect_by_tsaps(const TS7Client& client, const std::string& address, std::uint16_t local_tsap,
+bool is_connected(const Client& client);
+int connect_by_tsaps(const Client& client, const std::string& address, std::uint16_t local_tsap,
                      std::uint16_t remote_tsap);
 
-int pdu_requested(const TS7Client& client);
-int pdu_negotiated(const TS7Client& client);
+int pdu_requested(const Client& client);
+int pdu_negotiated(const Client& client);
 
 struct ClockRead {
     bool read = false;  // false: the call failed, the record is not the controller's
     std::tm record{};
 };
 // Throws whatever the client call throws.
-ClockRead read_clock(const TS7Client& client);
+ClockRead read_clock(const Client& client);
 
 // The CPU's run state (SZL 0x0424): result 0 and the state byte Snap7 took
 // from the answer, or the call's failure.
@@ -35,19 +35,19 @@ struct StatusRead {
     int result = 0;
     int status = 0;
 };
-StatusRead read_cpu_status(const TS7Client& client);
+StatusRead read_cpu_status(const Client& client);
 
 // Whether the last connection request was answered by a connection confirm;
 // empty when Snap7 cannot tell (a Snap7 without our patch).
-std::optional<bool> connection_confirmed(const TS7Client& client);
+std::optional<bool> connection_confirmed(const Client& client);
 
 // Snap7's text for a result code; empty when Snap7 cannot give one.
 std::optional<std::string> error_text(int result);
 
 // Every later wait of the client ends within ms milliseconds (at least 1).
 // A Snap7 without our patch refuses this and keeps its own time-outs.
-void limit_waits(const TS7Client& client, std::int64_t ms);
+void limit_waits(const Client& client, std::int64_t ms);
 
-void disconnect(const TS7Client& client);
+void disconnect(const Client& client);
 
 }  // namespace plc

@@ -4,26 +4,25 @@
 #include <chrono>
 #include <functional>
 
+#include "formats/output_format.h"
+#include "messages/diagnostic.h"
+#include "messages/hints.h"
+#include "messages/messages.h"
 #include "platform/platform.h"
 #include "plc/area_read.h"
 #include "plc/connection.h"
 #include "plc/refusal.h"
 #include "plc/wire_checks.h"
-#include "report/area_report.h"
-#include "report/byte_dump.h"
-#include "report/controller_report.h"
-#include "report/hints.h"
-#include "report/messages.h"
-#include "report/output_format.h"
-#include "report/usage.h"
 #include "text/text.h"
+#include "trace/byte_dump.h"
+#include "trace/connection_lines.h"
+#include "trace/read_lines.h"
 
 namespace run {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-namespace messages = report::messages;
 
 // Snap7's waits end this long before the run's deadline: enough to
 // disconnect, write the document and close the trace.
@@ -71,18 +70,18 @@ FailureText failure_text(const StartUp& startup, int result, const HintOf& hint_
 bool succeeded_else_reported(const StartUp& startup, Results& results, int result, std::string_view label,
                              const HintOf& hint_of = {}) {
     if (result == 0) {
-        report::call_succeeded(results.trace, label);
+        trace::call_succeeded(results.trace, label);
         return true;
     }
     const FailureText failure = failure_text(startup, result, hint_of);
-    report::call_failed(results.document, results.trace, label, failure.text);
-    if (failure.hinted) report::diagnostic(startup.program, text::trimmed(label) + ": " + failure.text);
+    trace::call_failed(results.document, results.trace, label, failure.text);
+    if (failure.hinted) messages::diagnostic(startup.program, text::trimmed(label) + ": " + failure.text);
     return false;
 }
 
 // What the run asks for, as the hints name it; the read's failure reported
 // for the area.
-report::Asked asked_of(const RunSettings& c, plc::Area area = plc::Area::Input) {
+messages::Asked asked_of(const RunSettings& c, plc::Area area = plc::Area::Input) {
     return {c.profile.controller_address, c.profile.is_logo(),        c.profile.rack, c.profile.slot,
             c.profile.local_tsap_text,    c.profile.remote_tsap_text, area,           c.selection.data_block,
             c.selection.start_address,    c.plan.request_bytes};
@@ -91,120 +90,121 @@ report::Asked asked_of(const RunSettings& c, plc::Area area = plc::Area::Input) 
 // A connection closed before the connection request was confirmed is the
 // controller turning down the rack and slot or TSAPs; closed later, or when
 // Snap7 cannot tell, it names nothing.
-HintOf connection_hint(const RunSettings& c, const plc::TS7Client& client) {
+HintOf connection_hint(const RunSettings& c, const plc::Client& client) {
     return [&c, &client](int result) {
         plc::Refusal refusal = plc::refusal_of(result);
-        if (refusal == plc::Refusal::connection_closed && plc::connection_confirmed(client).value_or(true))
-            refusal = plc::Refusal::none;
-        return report::hint(report::Call::connection, refusal, asked_of(c));
+        if (refusal == plc::Refusal::ConnectionClosed && plc::connection_confirmed(client).value_or(true))
+            refusal = plc::Refusal::None;
+        return messages::hint(messages::Call::Connection, refusal, asked_of(c));
     };
 }
 
 HintOf read_hint(const RunSettings& c, plc::Area area) {
-    return
-        [&c, area](int result) { return report::hint(report::Call::read, plc::refusal_of(result), asked_of(c, area)); };
+    return [&c, area](int result) {
+        return messages::hint(messages::Call::Read, plc::refusal_of(result), asked_of(c, area));
+    };
 }
 
-void trace_pdu(const plc::TS7Client& client, report::TraceLog& log) {
-    report::pdu_requested(log, plc::pdu_requested(client));
-    report::pdu_negotiated(log, plc::pdu_negotiated(client));
+void trace_pdu(const plc::Client& client, trace::TraceLog& log) {
+    trace::pdu_requested(log, plc::pdu_requested(client));
+    trace::pdu_negotiated(log, plc::pdu_negotiated(client));
 }
 
 // A negotiation that failed has its sizes traced as a good one has: the
 // negotiated size is what tells a PDU too small to read from other causes.
-void trace_failed_negotiation(const plc::TS7Client& client, int result, report::TraceLog& log) {
+void trace_failed_negotiation(const plc::Client& client, int result, trace::TraceLog& log) {
     if ((result & errCliMask) == errNegotiatingPDU) trace_pdu(client, log);
 }
 
-bool connect_s7(const RunSettings& c, const plc::TS7Client& client, Results& results) {
-    const Profile& profile = c.profile;
+bool connect_s7(const RunSettings& c, const plc::Client& client, Results& results) {
+    const settings::Profile& profile = c.profile;
     plc::set_connection_type(client, profile.connection_type);
-    report::connection_type(results.trace, profile.connection_type);
+    trace::connection_type(results.trace, profile.connection_type);
     // A rack or slot the remote TSAP cannot hold is reported like a failed
     // connection, without asking Snap7 to make it.
     switch (plc::check_rack_slot(profile.rack, profile.slot)) {
         case plc::RackSlot::Fits: break;
         case plc::RackSlot::RackOutside:
-            report::call_failed(results.document, results.trace, messages::unit_connection,
-                                messages::rack_outside(profile.rack, plc::max_rack));
+            trace::call_failed(results.document, results.trace, messages::unit_connection,
+                               messages::rack_outside(profile.rack, plc::max_rack));
             return false;
         case plc::RackSlot::SlotOutside:
-            report::call_failed(results.document, results.trace, messages::unit_connection,
-                                messages::slot_outside(profile.slot, plc::max_slot));
+            trace::call_failed(results.document, results.trace, messages::unit_connection,
+                               messages::slot_outside(profile.slot, plc::max_slot));
             return false;
     }
     int result = plc::connect_to(client, profile.controller_address, profile.rack, profile.slot);
     if (!plc::is_connected(client)) {
         const std::int64_t left = ms_until_wait_deadline(c.startup);
         platform::sleep_ms(static_cast<unsigned>(std::min<std::int64_t>(c.startup.retry_pause_ms, left)));
-        report::connection_retry(results.trace);
+        trace::connection_retry(results.trace);
         result = plc::connect_to(client, profile.controller_address, profile.rack, profile.slot);
     }
     trace_failed_negotiation(client, result, results.trace);
     if (!succeeded_else_reported(c.startup, results, result, messages::unit_connection, connection_hint(c, client)))
         return false;
-    report::connected_by_rack(results.trace, profile.controller_address, profile.rack, profile.slot);
+    trace::connected_by_rack(results.trace, profile.controller_address, profile.rack, profile.slot);
     trace_pdu(client, results.trace);
     return true;
 }
 
-bool connect_logo(const RunSettings& c, const plc::TS7Client& client, Results& results) {
-    const Profile& profile = c.profile;
+bool connect_logo(const RunSettings& c, const plc::Client& client, Results& results) {
+    const settings::Profile& profile = c.profile;
     const int result =
         plc::connect_by_tsaps(client, profile.controller_address, profile.local_tsap, profile.remote_tsap);
     trace_failed_negotiation(client, result, results.trace);
     if (!succeeded_else_reported(c.startup, results, result, messages::unit_connection, connection_hint(c, client)))
         return false;
-    report::connected_by_tsaps(results.trace, profile.controller_address, profile.local_tsap_text,
-                               profile.remote_tsap_text);
+    trace::connected_by_tsaps(results.trace, profile.controller_address, profile.local_tsap_text,
+                              profile.remote_tsap_text);
     trace_pdu(client, results.trace);
     return true;
 }
 
 // Bytes per area of each request when the reply to one request would not fit
 // the negotiated PDU, traced; 0 for one request.
-std::int64_t part_bytes(const plc::TS7Client& client, report::TraceLog& log, std::int64_t byte_count) {
+std::int64_t part_bytes(const plc::Client& client, trace::TraceLog& log, std::int64_t byte_count) {
     const int pdu = plc::pdu_negotiated(client);
     const std::int64_t part = plc::part_bytes(pdu, byte_count);
-    if (part > 0) report::split_read(log, plc::reply_size(byte_count), pdu, (byte_count + part - 1) / part, part);
+    if (part > 0) trace::split_read(log, plc::reply_size(byte_count), pdu, (byte_count + part - 1) / part, part);
     return part;
 }
 
-void show_area(const AreaPlan& area, const plc::AreaReply& reply, Results& results) {
+void show_area(const settings::AreaPlan& area, const plc::AreaReply& reply, Results& results) {
     const plc::AreaRow& row = plc::row_of(area.area);
     const std::span<const std::uint8_t> bytes = reply.bytes[row.item];
     const bool failed = reply.item_results[row.item] != 0;
-    report::area_bytes(results.trace, row, failed, bytes);
+    trace::area_bytes(results.trace, row, failed, bytes);
     if (failed) return;
-    for (const PlannedChannel& channel : area.channels) {
+    for (const settings::PlannedChannel& channel : area.channels) {
         const bool bit = channel.bit >= 0;
-        const report::Value value = bit ? report::decode_bit(bytes, channel.offset, channel.bit)
-                                        : report::decode_value(bytes, channel.offset, channel.type);
-        if (!report::is_finite(value)) {
-            report::value_not_finite(results.trace, channel.name, channel.type, bytes, channel.offset);
+        const values::Value value = bit ? values::decode_bit(bytes, channel.offset, channel.bit)
+                                        : values::decode_value(bytes, channel.offset, channel.type);
+        if (!values::is_finite(value)) {
+            trace::value_not_finite(results.trace, channel.name, channel.type, bytes, channel.offset);
             continue;
         }
         if (channel.presentation < 0 && !bit) {
-            report::channel_output(results.document, channel.name, channel.unit, value);
+            formats::add_channel(results.document, channel.name, channel.unit, value);
             continue;
         }
         if (channel.presentation < 0) {
-            report::Channel shown;
+            formats::Channel shown;
             shown.name = channel.name;
             shown.unit = channel.unit;
             shown.value = value;
             shown.bit = true;
-            report::channel_output(results.document, std::move(shown));
+            formats::add_channel(results.document, std::move(shown));
             continue;
         }
-        const report::Presentation& p = area.presentations[static_cast<std::size_t>(channel.presentation)];
-        report::ShownValue shown = report::shown_value(value, p);
+        const values::Presentation& p = area.presentations[static_cast<std::size_t>(channel.presentation)];
+        values::ShownValue shown = values::shown_value(value, p);
         // A scale can take a value beyond a double's range.
-        if (!report::is_finite(shown.value)) {
-            report::value_not_finite(results.trace, channel.name, channel.type, bytes, channel.offset);
+        if (!values::is_finite(shown.value)) {
+            trace::value_not_finite(results.trace, channel.name, channel.type, bytes, channel.offset);
             continue;
         }
-        report::Channel shaped;
+        formats::Channel shaped;
         shaped.name = channel.name;
         shaped.unit = channel.unit;
         shaped.value = shown.value;
@@ -214,23 +214,23 @@ void show_area(const AreaPlan& area, const plc::AreaReply& reply, Results& resul
         shaped.lookup = p.lookup;
         // A scaled bit shows other values than 0 and 1.
         shaped.bit = bit && !p.scale;
-        report::channel_output(results.document, std::move(shaped));
+        formats::add_channel(results.document, std::move(shaped));
     }
 }
 
 }  // namespace
 
-void limit_waits(const RunSettings& settings, const plc::TS7Client& client) {
+void limit_waits(const RunSettings& settings, const plc::Client& client) {
     if (settings.startup.deadline == Clock::time_point::max()) return;
     plc::limit_waits(client, ms_until_wait_deadline(settings.startup));
 }
 
-bool connect(const RunSettings& settings, const plc::TS7Client& client, Results& results) {
+bool connect(const RunSettings& settings, const plc::Client& client, Results& results) {
     return settings.profile.is_logo() ? connect_logo(settings, client, results) : connect_s7(settings, client, results);
 }
 
-bool read_clock(const plc::TS7Client& client, Results& results) {
-    std::string clock = report::clock_text(1899, 12, 30, 0, 0, 0);
+bool read_clock(const plc::Client& client, Results& results) {
+    std::string clock = trace::clock_text(1899, 12, 30, 0, 0, 0);
     try {
         const plc::ClockRead read = plc::read_clock(client);
         if (read.read) {
@@ -238,22 +238,22 @@ bool read_clock(const plc::TS7Client& client, Results& results) {
             const std::int64_t year = static_cast<std::int64_t>(read.record.tm_year) + 1900;
             const std::int64_t month = static_cast<std::int64_t>(read.record.tm_mon) + 1;
             if (year >= 1 && year <= 9999 && month >= 1 && month <= 12)
-                clock = report::clock_text(static_cast<int>(year), static_cast<int>(month), read.record.tm_mday,
-                                           read.record.tm_hour, read.record.tm_min, read.record.tm_sec);
+                clock = trace::clock_text(static_cast<int>(year), static_cast<int>(month), read.record.tm_mday,
+                                          read.record.tm_hour, read.record.tm_min, read.record.tm_sec);
         }
     } catch (...) {
-        report::fatal_error(results.document, results.trace, messages::clock_failed);
+        trace::fatal_error(results.document, results.trace, messages::clock_failed);
         return false;
     }
-    report::controller_clock(results.trace, clock);
+    trace::controller_clock(results.trace, clock);
     return true;
 }
 
-void read_and_show(const RunSettings& c, const plc::TS7Client& client, Results& results) {
-    const Selection& s = c.selection;
-    const ChannelPlan& plan = c.plan;
-    if (plan.capped) report::area_limit_warning(results.trace, plan.window_bytes);
-    report::read_request(results.trace, s.selection_token, s.start_address, plan.request_bytes, s.area_token);
+void read_and_show(const RunSettings& c, const plc::Client& client, Results& results) {
+    const settings::Selection& s = c.selection;
+    const settings::ChannelPlan& plan = c.plan;
+    if (plan.capped) trace::area_limit_warning(results.trace, plan.window_bytes);
+    trace::read_request(results.trace, s.selection_token, s.start_address, plan.request_bytes, s.area_token);
     const plc::AreaReply reply = plc::read_areas(client, {s.start_address, plan.request_bytes, s.data_block,
                                                           part_bytes(client, results.trace, plan.request_bytes)});
     // A failed area of the read is reported for the last one walked.
@@ -263,28 +263,31 @@ void read_and_show(const RunSettings& c, const plc::TS7Client& client, Results& 
         return;
 
     std::size_t channels = results.document.entries.size() + 1;
-    for (const AreaPlan& area : plan.areas) channels += area.channels.size();
+    for (const settings::AreaPlan& area : plan.areas) channels += area.channels.size();
     results.document.entries.reserve(channels);
-    for (const AreaPlan& area : plan.areas) show_area(area, reply, results);
-    const auto shown = std::count_if(results.document.entries.begin(), results.document.entries.end(),
-                                     [](const report::Entry& e) { return std::holds_alternative<report::Channel>(e); });
-    const int limit = report::output_format(c.startup.flavour).channel_limit();
-    if (limit > 0 && shown > limit) report::channels_left_out(results.trace, shown - limit, limit);
+    for (const settings::AreaPlan& area : plan.areas) show_area(area, reply, results);
+    const auto shown =
+        std::count_if(results.document.entries.begin(), results.document.entries.end(),
+                      [](const formats::Entry& e) { return std::holds_alternative<formats::Channel>(e); });
+    const int limit = output_format(c.startup).settings().channel_cap;
+    if (limit > 0 && shown > limit) trace::channels_left_out(results.trace, shown - limit, limit);
 
     // A selected area the controller did not answer for is an error, not an
     // empty success; of the overview's three areas only when all failed.
-    const auto result_of = [&](const AreaPlan& area) { return reply.item_results[plc::row_of(area.area).item]; };
-    if (!plan.areas.empty() &&
-        std::all_of(plan.areas.begin(), plan.areas.end(), [&](const AreaPlan& a) { return result_of(a) != 0; }))
+    const auto result_of = [&](const settings::AreaPlan& area) {
+        return reply.item_results[plc::row_of(area.area).item];
+    };
+    if (!plan.areas.empty() && std::all_of(plan.areas.begin(), plan.areas.end(),
+                                           [&](const settings::AreaPlan& a) { return result_of(a) != 0; }))
         succeeded_else_reported(c.startup, results, result_of(plan.areas.back()), messages::multiread_vars,
                                 read_hint(c, reported_area));
 }
 
-void end_connection(plc::TS7Client& client, Results& results, bool connected) {
+void end_connection(plc::Client& client, Results& results, bool connected) {
     if (connected) plc::disconnect(client);
-    report::ending_connection(results.trace);
+    trace::ending_connection(results.trace);
     client.destroy();
-    report::close_trace_log(results.trace);
+    trace::close_trace_log(results.trace);
 }
 
 }  // namespace run

@@ -2,36 +2,36 @@
 // the report module trace and record what happened.
 #pragma once
 
-#include "plc/s7_client.h"
-#include "run/channel_plan.h"
-#include "run/parameter_line.h"
-#include "run/profile.h"
+#include "plc/client.h"
 #include "run/run_sequence.h"
+#include "settings/channel_plan.h"
+#include "settings/parameter_line.h"
+#include "settings/profile.h"
 
 namespace run {
 
 // What the steps read; fixed before the first of them.
 struct RunSettings {
     const StartUp& startup;
-    const Selection& selection;
-    const Profile& profile;
-    const ChannelPlan& plan;
+    const settings::Selection& selection;
+    const settings::Profile& profile;
+    const settings::ChannelPlan& plan;
 };
 
 // Makes every wait of the client end before the run's deadline.
-void limit_waits(const RunSettings& settings, const plc::TS7Client& client);
+void limit_waits(const RunSettings& settings, const plc::Client& client);
 
 // S7 by rack and slot (one retry), or LOGO! by TSAPs. True when connected.
-bool connect(const RunSettings& settings, const plc::TS7Client& client, Results& results);
+bool connect(const RunSettings& settings, const plc::Client& client, Results& results);
 
 // Traces the controller clock; false when the read failed abnormally and the
 // document has been ended with the fatal error.
-bool read_clock(const plc::TS7Client& client, Results& results);
+bool read_clock(const plc::Client& client, Results& results);
 
 // The one multi-variable read, then the channels of the plan.
-void read_and_show(const RunSettings& settings, const plc::TS7Client& client, Results& results);
+void read_and_show(const RunSettings& settings, const plc::Client& client, Results& results);
 
 // Disconnects when connected, frees the client and closes the trace log.
-void end_connection(plc::TS7Client& client, Results& results, bool connected);
+void end_connection(plc::Client& client, Results& results, bool connected);
 
 }  // namespace run

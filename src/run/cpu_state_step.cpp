@@ -1,40 +1,39 @@
 #include "run/cpu_state_step.h"
 
+#include "messages/messages.h"
 #include "plc/connection.h"
 #include "plc/cpu_state.h"
-#include "report/messages.h"
 
 namespace run {
 
 namespace {
 
-report::RunState run_state_of(plc::CpuState state) {
+trace::RunState run_state_of(plc::CpuState state) {
     switch (state) {
-        case plc::CpuState::Run: return report::RunState::Run;
-        case plc::CpuState::Stop: return report::RunState::Stop;
+        case plc::CpuState::Run: return trace::RunState::Run;
+        case plc::CpuState::Stop: return trace::RunState::Stop;
         case plc::CpuState::Unknown: break;
     }
-    return report::RunState::Unknown;
+    return trace::RunState::Unknown;
 }
 
 }  // namespace
 
-std::optional<report::RunState> ask_run_state(const RunSettings& settings, const plc::TS7Client& client,
-                                              Results& results) {
+std::optional<trace::RunState> ask_run_state(const RunSettings& settings, const plc::Client& client, Results& results) {
     if (!settings.selection.asks_run_state) return std::nullopt;
     if (settings.profile.is_logo()) {
-        report::run_state_not_on_logo(results.trace);
+        trace::run_state_not_on_logo(results.trace);
         return std::nullopt;
     }
     const plc::StatusRead read = plc::read_cpu_status(client);
     if (read.result != 0) {
         const std::optional<std::string> error = read.result > 0 ? plc::error_text(read.result) : std::nullopt;
-        report::run_state_failed(results.trace, error ? report::messages::snap7_error(*error)
-                                                      : std::string(report::messages::library_error));
-        return report::RunState::NotRead;
+        trace::run_state_failed(results.trace,
+                                error ? messages::snap7_error(*error) : std::string(messages::library_error));
+        return trace::RunState::NotRead;
     }
-    const report::RunState state = run_state_of(plc::cpu_state_of(read.status));
-    report::run_state_traced(results.trace, state, read.status);
+    const trace::RunState state = run_state_of(plc::cpu_state_of(read.status));
+    trace::run_state_traced(results.trace, state, read.status);
     return state;
 }
 

@@ -3,16 +3,15 @@
 
 #include <optional>
 
-#include "plc/s7_client.h"
-#include "report/cpu_state_report.h"
+#include "plc/client.h"
 #include "run/controller_steps.h"
+#include "trace/run_state_lines.h"
 
 namespace run {
 
 // The run state when the selection asks for it, traced; none without
 // ",State" and on a LOGO!, which has no run state to ask (traced). A failed
 // request is traced and counts as not in RUN; the run goes on to the read.
-std::optional<report::RunState> ask_run_state(const RunSettings& settings, const plc::TS7Client& client,
-                                              Results& results);
+std::optional<trace::RunState> ask_run_state(const RunSettings& settings, const plc::Client& client, Results& results);
 
 }  // namespace run

@@ -1,11 +1,11 @@
 // Entry point of the sensor programs and the monitoring plugin; the output
-// format is fixed per program.
+// format is fixed per program (BRIMTOQUEL_FORMAT, a name of the format registry).
 #include "platform/platform.h"
 #include "run/run_sequence.h"
 #include "text/failure.h"
 
-#ifndef BRIMTOQUEL_FLAVOUR
-#define BRIMTOQUEL_FLAVOUR Xml
+#ifndef BRIMTOQUEL_FORMAT
+#define BRIMTOQUEL_FORMAT "prtg"
 #endif
 #ifndef BRIMTOQUEL_PROGRAM
 #define BRIMTOQUEL_PROGRAM "brimtoquel"
@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     startup.deadline = std::chrono::steady_clock::now() + startup.time_limit;
     platform::reserve_standard_streams();
     startup.program = BRIMTOQUEL_PROGRAM;
-    startup.flavour = report::Flavour::BRIMTOQUEL_FLAVOUR;
+    startup.format = BRIMTOQUEL_FORMAT;
     startup.base_directory = platform::working_directory();
     run::Results results;
     int code = 0;
@@ -28,5 +28,5 @@ int main(int argc, char** argv) {
     } catch (const IoFailure& failure) {
         code = run::failure_exit(startup, results, failure);
     }
-    return report::output_format(startup.flavour).exit_code(results.document, code);
+    return run::output_format(startup).exit_code(results.document, code);
 }

@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "run/version.h"
 #include "sim/plc_simulator.h"
 #include "sim/sim_data.h"
+#include "version.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (options.version) {
-            std::cout << sim::version_text(run::version::number, run::version::date) << std::flush;
+            std::cout << sim::version_text(version::number, version::date) << std::flush;
             return 0;
         }
         sim::Memory memory;

@@ -50,7 +50,7 @@ struct Case {
     Script script;
     std::string error;  // the document's error message, a regular expression, or shows_values
     int connections;    // per run: 2 when the connection is retried
-    const char* trace_line = "";
+    const char* timed_line = "";
     bool logo = false;  // a LOGO! profile: connected by TSAPs, no clock read
     const char* selection = "Input,Strt=0,No=3";
 };
@@ -213,8 +213,8 @@ void run_against_peers(const std::vector<Case>& cases) {
                 << what;
         }
         EXPECT_EQ(trace.back(), "SPS Ending Connection...") << what;
-        if (*run.c->trace_line) {
-            EXPECT_NE(std::find(trace.begin(), trace.end(), run.c->trace_line), trace.end()) << what;
+        if (*run.c->timed_line) {
+            EXPECT_NE(std::find(trace.begin(), trace.end(), run.c->timed_line), trace.end()) << what;
         }
     }
 }

@@ -20,10 +20,10 @@ TEST(TraceFileCreate, SaysWhyItFailed) {
         platform::CreateFailure failure;
         const char* system_text;
     } cases[] = {
-        {dir.file("Held.Trc"), platform::CreateFailure::held, "Resource temporarily unavailable"},
-        {dir.file("missing/Profiler.Trc"), platform::CreateFailure::no_folder, "No such file or directory"},
-        {dir.file("Held.Trc/Profiler.Trc"), platform::CreateFailure::no_folder, "Not a directory"},
-        {dir.file("Folder.Trc"), platform::CreateFailure::other, "Is a directory"},
+        {dir.file("Held.Trc"), platform::CreateFailure::Held, "Resource temporarily unavailable"},
+        {dir.file("missing/Profiler.Trc"), platform::CreateFailure::NoFolder, "No such file or directory"},
+        {dir.file("Held.Trc/Profiler.Trc"), platform::CreateFailure::NoFolder, "Not a directory"},
+        {dir.file("Folder.Trc"), platform::CreateFailure::Other, "Is a directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

@@ -99,7 +99,7 @@ TEST(AreaRead, BlockNumberBeyondSixteenBitsIsNeverAskedFor) {
 TEST(AreaRead, NegativeByteCountAsksForNothing) {
     // Snap7 would send -2 as a request for 65534 bytes.
     fake::reset();
-    plc::TS7Client client;
+    plc::Client client;
     client.create();
     const plc::AreaReply reply = plc::read_areas(client, {0, -2, 1});
     ASSERT_EQ(fake::record().items.size(), 6u);
@@ -132,7 +132,7 @@ protected:
         client.create();
     }
     void TearDown() override { client.destroy(); }
-    plc::TS7Client client;
+    plc::Client client;
 };
 
 TEST_F(SplitRead, EachRequestAsksTheNextPartIntoItsPlace) {

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "report/value_text.h"
-#include "run/channel_plan.h"
 #include "run/controller_steps.h"
+#include "settings/channel_plan.h"
 #include "support/fake_snap7.h"
 #include "support/rendered.h"
 #include "support/temp_dir.h"
 #include "support/trace_capture.h"
 #include "text/failure.h"
+#include "values/value_text.h"
 
 namespace {
 
@@ -30,33 +30,33 @@ std::string profile_of(const std::vector<std::string>& lines) {
 
 // The document of a run of the selection over the profile lines, every area
 // of the read answering with the first of bytes.
-report::Document run_lines(const std::string& selection_text, const std::vector<std::string>& lines,
-                           const std::vector<std::uint8_t>& bytes, report::Flavour flavour = report::Flavour::Xml) {
-    const run::Selection selection = run::interpret_parameter_line("Plc1.txt " + selection_text);
-    const run::Profile profile = run::read_profile_text(profile_of(lines), selection);
-    const run::ChannelPlan plan = run::plan_channels(selection, profile);
+formats::Document run_lines(const std::string& selection_text, const std::vector<std::string>& lines,
+                            const std::vector<std::uint8_t>& bytes, std::string_view flavour = "prtg") {
+    const settings::Selection selection = settings::interpret_parameter_line("Plc1.txt " + selection_text);
+    const settings::Profile profile = settings::read_profile_text(profile_of(lines), selection);
+    const settings::ChannelPlan plan = settings::plan_channels(selection, profile);
     fake::reset();
     const auto asked = static_cast<std::size_t>(std::min<std::int64_t>(plan.request_bytes, bytes.size()));
     for (const plc::Item item : {plc::Inputs, plc::Outputs, plc::Merkers, plc::DataBlock})
         fake::script().item_bytes[item].assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(asked));
     run::StartUp startup;
-    startup.flavour = flavour;
+    startup.format = flavour;
     run::Results results;
-    plc::TS7Client client;
+    plc::Client client;
     client.create();
-    report::document_header(results.document);
+    formats::open_document(results.document);
     run::read_and_show({startup, selection, profile, plan}, client, results);
-    report::closing_text_line(results.document, "done");
-    report::document_footer(results.document);
+    formats::add_closing_text(results.document, "done");
+    formats::end_document(results.document);
     return std::move(results.document);
 }
 
 // Each channel as "name = value (unit)".
-std::vector<std::string> channels(const report::Document& doc) {
+std::vector<std::string> channels(const formats::Document& doc) {
     std::vector<std::string> out;
-    for (const report::Entry& entry : doc.entries)
-        if (const auto* c = std::get_if<report::Channel>(&entry))
-            out.push_back(c->name + " = " + report::shown_text(*c) + " (" + c->unit + ")");
+    for (const formats::Entry& entry : doc.entries)
+        if (const auto* c = std::get_if<formats::Channel>(&entry))
+            out.push_back(c->name + " = " + formats::shown_text(*c) + " (" + c->unit + ")");
     return out;
 }
 
@@ -153,11 +153,11 @@ TEST(BitChannels, PlanDecodesEachBitFromItsByteAndLeavesTheRequestAsItIs) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const run::Selection selection = run::interpret_parameter_line("Plc1.txt " + c.selection);
-        const run::ChannelPlan plan =
-            run::plan_channels(selection, run::read_profile_text(profile_of(c.lines), selection));
+        const settings::Selection selection = settings::interpret_parameter_line("Plc1.txt " + c.selection);
+        const settings::ChannelPlan plan =
+            settings::plan_channels(selection, settings::read_profile_text(profile_of(c.lines), selection));
         std::vector<std::string> planned;
-        for (const run::PlannedChannel& channel : plan.areas.at(0).channels)
+        for (const settings::PlannedChannel& channel : plan.areas.at(0).channels)
             planned.push_back(channel.name + " @" + std::to_string(channel.offset) +
                               (channel.bit < 0 ? "" : "." + std::to_string(channel.bit)));
         EXPECT_EQ(planned, c.planned);
@@ -167,7 +167,7 @@ TEST(BitChannels, PlanDecodesEachBitFromItsByteAndLeavesTheRequestAsItIs) {
 
 TEST(BitChannels, BitLineInEveryFormat) {
     const std::vector<std::string> lines{"* E2.0: Pump running", "* E2.1: Burner on;;error<1"};
-    const report::Document doc = run_lines("Input,Strt=2,No=1", lines, bytes);
+    const formats::Document doc = run_lines("Input,Strt=2,No=1", lines, bytes);
     EXPECT_EQ(rendered(doc),
               "\r\n<Prtg>\r\n"
               "\r\n<Result><Channel>E2.0: Pump running</Channel>\r\n<Unit>Custom</Unit>\r\n"
@@ -176,15 +176,15 @@ TEST(BitChannels, BitLineInEveryFormat) {
               "<CustomUnit>Bool</CustomUnit>\r\n<LimitMode>1</LimitMode>\r\n<LimitMinError>1</LimitMinError>\r\n"
               "<Value>0</Value></Result>\r\n"
               "\r\n<Text>done</Text>\r\n\r\n</Prtg>\r\n\r\n");
-    EXPECT_EQ(rendered(doc, report::Flavour::Statistic),
+    EXPECT_EQ(rendered(doc, "statistic"),
               "Message.E2.0: Pump running: E2.0: Pump running (Bool)\r\nStatistic.E2.0: Pump running: 1\r\n\r\n"
               "Message.E2.1: Burner on: E2.1: Burner on (Bool)\r\nStatistic.E2.1: Burner on: 0\r\n\r\n"
               "# done\r\n\r\n");
-    EXPECT_EQ(rendered(doc, report::Flavour::ConText),
+    EXPECT_EQ(rendered(doc, "context"),
               "ConText.E2.0__Pump_running 1, <E2.0: Pump running (Bool)>\r\n"
               "ConText.E2.1__Burner_on 0, <E2.1: Burner on (Bool)>\r\n# done\r\n\r\n");
     // The plugin: 0 and 1 as the range; the bit at 0 is below its error limit.
-    EXPECT_EQ(rendered(doc, report::Flavour::Plugin),
+    EXPECT_EQ(rendered(doc, "plugin"),
               "S7 CRITICAL - done | 'E2.0: Pump running [Bool]'=1;;;0;1 'E2.1: Burner on [Bool]'=0;;1:;0;1\n"
               "E2.1: Burner on = 0 Bool (error below 1)\n");
 }
@@ -206,10 +206,10 @@ TEST(BitChannels, SettingsOnABitLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        const report::Document doc = run_lines("Input,Strt=2,No=1", {c.line}, bytes);
+        const formats::Document doc = run_lines("Input,Strt=2,No=1", {c.line}, bytes);
         const std::string xml = rendered(doc);
         EXPECT_NE(xml.find("</Channel>\r\n" + c.xml + "</Result>"), std::string::npos) << xml;
-        const std::string plugin = rendered(doc, report::Flavour::Plugin);
+        const std::string plugin = rendered(doc, "plugin");
         EXPECT_NE(plugin.find(" | " + c.perf + "\n"), std::string::npos) << plugin;
     }
 }
@@ -221,34 +221,33 @@ TEST(BitChannels, ChannelsPastTheFormatsLimitAreLeftOutAndTraced) {
         for (int bit = 0; bit < 8; ++bit)
             lines.push_back("* E" + std::to_string(byte) + "." + std::to_string(bit) + ":");
     struct Case {
-        report::Flavour flavour;
+        std::string_view flavour;
         const char* last_shown;
         const char* first_left_out;  // nullptr: none
         const char* warning;         // the trace's last line
     } cases[] = {
-        {report::Flavour::Xml, "<Channel>E6.1: </Channel>", "<Channel>E6.2: </Channel>",
+        {"prtg", "<Channel>E6.1: </Channel>", "<Channel>E6.2: </Channel>",
          "Wrn 78 channels left out: the document shows at most 50"},
-        {report::Flavour::Statistic, "Statistic.E1.1: : 0",
+        {"statistic", "Statistic.E1.1: : 0",
          "Statistic.E1.2: ", "Wrn 118 channels left out: the document shows at most 10"},
-        {report::Flavour::ConText, "ConText.E15.7__ 0,", nullptr,
-         "DMP 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "},
+        {"context", "ConText.E15.7__ 0,", nullptr, "DMP 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.flavour));
+        SCOPED_TRACE(c.flavour);
         fake::reset();
         fake::script().item_bytes[plc::Inputs] = std::vector<std::uint8_t>(16, 0);
         TempDir dir;
         run::StartUp startup;
-        startup.flavour = c.flavour;
+        startup.format = c.flavour;
         run::Results results;
-        ASSERT_TRUE(report::open_trace_log(results.trace, dir.file("Profiler.Trc")));
-        const run::Selection selection = run::interpret_parameter_line("Plc1.txt Input,Strt=0,No=8");
-        const run::Profile profile = run::read_profile_text(profile_of(lines), selection);
-        const run::ChannelPlan plan = run::plan_channels(selection, profile);
-        plc::TS7Client client;
+        ASSERT_TRUE(trace::open_trace_log(results.trace, dir.file("Profiler.Trc")));
+        const settings::Selection selection = settings::interpret_parameter_line("Plc1.txt Input,Strt=0,No=8");
+        const settings::Profile profile = settings::read_profile_text(profile_of(lines), selection);
+        const settings::ChannelPlan plan = settings::plan_channels(selection, profile);
+        plc::Client client;
         client.create();
         run::read_and_show({startup, selection, profile, plan}, client, results);
-        report::close_trace_log(results.trace);
+        trace::close_trace_log(results.trace);
         EXPECT_EQ(channels(results.document).size(), 128u);
         const std::string out = rendered(results.document, c.flavour);
         EXPECT_NE(out.find(c.last_shown), std::string::npos);
@@ -284,9 +283,9 @@ TEST(BitChannels, BadBitAddressEndsTheRunNamingLineAndPart) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         const std::string area = c.line.starts_with("* DB") ? "DBase=10" : "Input";
-        const run::Selection selection = run::interpret_parameter_line("Plc1.txt " + area + ",Strt=0,No=2");
+        const settings::Selection selection = settings::interpret_parameter_line("Plc1.txt " + area + ",Strt=0,No=2");
         try {
-            run::read_profile_text(profile_of({"* EW0: Good", c.line}), selection);
+            settings::read_profile_text(profile_of({"* EW0: Good", c.line}), selection);
             ADD_FAILURE() << "no failure";
         } catch (const ParseFailure& failure) {
             EXPECT_EQ(std::string(failure.what()), c.failure);
@@ -295,10 +294,10 @@ TEST(BitChannels, BadBitAddressEndsTheRunNamingLineAndPart) {
     // Not read: the lines of other areas, and an overview's.
     const std::string bad = profile_of({"* E0.8: x", "* M0.: x", "* DB1.DBX0.8: x"});
     for (const char* selection : {"Plc1.txt Output,Strt=0,No=1", "Plc1.txt OverView,Group=0"})
-        EXPECT_NO_THROW(run::read_profile_text(bad, run::interpret_parameter_line(selection))) << selection;
+        EXPECT_NO_THROW(settings::read_profile_text(bad, settings::interpret_parameter_line(selection))) << selection;
     // A data-block bit line of another block in the window is passed over, as a word line is.
-    EXPECT_NO_THROW(run::read_profile_text(profile_of({"* DB1.DBX0.3: x"}),
-                                           run::interpret_parameter_line("Plc1.txt DBase=2,Strt=0,No=1")));
+    EXPECT_NO_THROW(settings::read_profile_text(profile_of({"* DB1.DBX0.3: x"}),
+                                                settings::interpret_parameter_line("Plc1.txt DBase=2,Strt=0,No=1")));
 }
 
 TEST(BitChannels, LinesThatAreNoBitLinesStayComments) {

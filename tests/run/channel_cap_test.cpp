@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "report/prtg_xml.h"
-#include "run/channel_plan.h"
+#include "formats/prtg_xml.h"
 #include "run/controller_steps.h"
+#include "settings/channel_plan.h"
 #include "support/fake_snap7.h"
 #include "support/rendered.h"
 #include "support/temp_dir.h"
@@ -25,30 +25,30 @@ std::string word(std::size_t index) {
 
 TEST(ChannelCap, ChannelsPastTheFormatsLimitAreLeftOutAndTraced) {
     struct Case {
-        report::Flavour flavour;
+        std::string_view flavour;
         std::size_t shown;
         const char* warning;  // the trace's last line
     } cases[] = {
-        {report::Flavour::Statistic, 10, "Wrn 2 channels left out: the document shows at most 10"},
-        {report::Flavour::Xml, 12, "DMP 00 00 00 00 00 00 00 00  .. .. .. .. .. .."},
-        {report::Flavour::ConText, 12, "DMP 00 00 00 00 00 00 00 00  .. .. .. .. .. .."},
+        {"statistic", 10, "Wrn 2 channels left out: the document shows at most 10"},
+        {"prtg", 12, "DMP 00 00 00 00 00 00 00 00  .. .. .. .. .. .."},
+        {"context", 12, "DMP 00 00 00 00 00 00 00 00  .. .. .. .. .. .."},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.flavour));
+        SCOPED_TRACE(c.flavour);
         fake::reset();
         fake::script().item_bytes[plc::Inputs] = std::vector<std::uint8_t>(24, 0);
         TempDir dir;
         run::StartUp startup;
-        startup.flavour = c.flavour;
+        startup.format = c.flavour;
         run::Results results;
-        ASSERT_TRUE(report::open_trace_log(results.trace, dir.file("Profiler.Trc")));
-        const run::Selection selection = run::interpret_parameter_line("Plc1.txt Input,Strt=0,No=12");
-        const run::Profile profile;
-        const run::ChannelPlan plan = run::plan_channels(selection, profile);
-        plc::TS7Client client;
+        ASSERT_TRUE(trace::open_trace_log(results.trace, dir.file("Profiler.Trc")));
+        const settings::Selection selection = settings::interpret_parameter_line("Plc1.txt Input,Strt=0,No=12");
+        const settings::Profile profile;
+        const settings::ChannelPlan plan = settings::plan_channels(selection, profile);
+        plc::Client client;
         client.create();
         run::read_and_show({startup, selection, profile, plan}, client, results);
-        report::close_trace_log(results.trace);
+        trace::close_trace_log(results.trace);
         const std::string out = rendered(results.document, c.flavour);
         EXPECT_EQ(trace_messages(dir.read("Profiler.Trc")).back(), c.warning);
         EXPECT_NE(out.find(word(c.shown - 1)), std::string::npos);
@@ -57,15 +57,15 @@ TEST(ChannelCap, ChannelsPastTheFormatsLimitAreLeftOutAndTraced) {
 }
 
 TEST(ChannelCap, XmlShowsTheFirstFiftyChannels) {
-    report::Document doc;
-    report::document_header(doc);
+    formats::Document doc;
+    formats::open_document(doc);
     for (int i = 0; i < 52; ++i) {
         std::string name = "C";
         name += std::to_string(i);
-        report::channel_output(doc, name, "", std::int64_t{i});
+        formats::add_channel(doc, name, "", std::int64_t{i});
     }
-    report::closing_text_line(doc, "done");
-    report::document_footer(doc);
+    formats::add_closing_text(doc, "done");
+    formats::end_document(doc);
     const std::string xml = rendered(doc);
     EXPECT_NE(xml.find("<Channel>C49</Channel>"), std::string::npos);
     EXPECT_EQ(xml.find("<Channel>C50</Channel>"), std::string::npos);

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "run/channel_plan.h"
 #include "run/controller_steps.h"
+#include "settings/channel_plan.h"
 #include "support/fake_snap7.h"
 #include "support/rendered.h"
 #include "support/temp_dir.h"
@@ -41,24 +41,26 @@ TEST(ChannelPlan, RequestReachesPastTheWindowOnlyForAWideLastValue) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const run::Selection selection = run::interpret_parameter_line(c.parameter_line);
-        run::Profile profile;
+        const settings::Selection selection = settings::interpret_parameter_line(c.parameter_line);
+        settings::Profile profile;
         std::copy(c.names.begin(), c.names.end(), profile.names[static_cast<std::size_t>(c.area)].begin());
-        EXPECT_EQ(run::plan_channels(selection, profile).request_bytes, c.bytes);
+        EXPECT_EQ(settings::plan_channels(selection, profile).request_bytes, c.bytes);
     }
 }
 
 TEST(ChannelPlan, MerkersAloneAreCappedAndTheOverviewIsNot) {
-    const run::Profile profile;
-    const run::ChannelPlan merkers = run::plan_channels(run::interpret_parameter_line("P Merker,No=6"), profile);
+    const settings::Profile profile;
+    const settings::ChannelPlan merkers =
+        settings::plan_channels(settings::interpret_parameter_line("P Merker,No=6"), profile);
     EXPECT_TRUE(merkers.capped);
     EXPECT_EQ(merkers.window_bytes, 8);
     EXPECT_EQ(merkers.areas.at(0).channels.size(), 4u);
-    const run::ChannelPlan overview = run::plan_channels(run::interpret_parameter_line("P OverView,No=6"), profile);
+    const settings::ChannelPlan overview =
+        settings::plan_channels(settings::interpret_parameter_line("P OverView,No=6"), profile);
     EXPECT_FALSE(overview.capped);
     EXPECT_EQ(overview.request_bytes, 12);
     ASSERT_EQ(overview.areas.size(), 3u);
-    for (const run::AreaPlan& area : overview.areas) EXPECT_EQ(area.channels.size(), 1u);
+    for (const settings::AreaPlan& area : overview.areas) EXPECT_EQ(area.channels.size(), 1u);
 }
 
 TEST(ChannelPlan, FloatingPointValueThatIsNoNumberIsTracedAndGetsNoChannel) {
@@ -87,18 +89,18 @@ TEST(ChannelPlan, FloatingPointValueThatIsNoNumberIsTracedAndGetsNoChannel) {
         TempDir dir;
         run::StartUp startup;
         run::Results results;
-        ASSERT_TRUE(report::open_trace_log(results.trace, dir.file("Profiler.Trc")));
-        const run::Selection selection =
-            run::interpret_parameter_line("Plc1.txt Input,Strt=4,No=" + std::to_string(c.bytes.size() / 2));
-        run::Profile profile;
+        ASSERT_TRUE(trace::open_trace_log(results.trace, dir.file("Profiler.Trc")));
+        const settings::Selection selection =
+            settings::interpret_parameter_line("Plc1.txt Input,Strt=4,No=" + std::to_string(c.bytes.size() / 2));
+        settings::Profile profile;
         profile.names[0][0] = c.name_text;
         profile.names[0][4] = "Level";
-        const run::ChannelPlan plan = run::plan_channels(selection, profile);
-        plc::TS7Client client;
+        const settings::ChannelPlan plan = settings::plan_channels(selection, profile);
+        plc::Client client;
         client.create();
         run::read_and_show({startup, selection, profile, plan}, client, results);
-        report::close_trace_log(results.trace);
-        EXPECT_EQ(rendered(results.document, report::Flavour::ConText), c.out);
+        trace::close_trace_log(results.trace);
+        EXPECT_EQ(rendered(results.document, "context"), c.out);
         EXPECT_EQ(results.document.entries.size(), 1u);
         const std::vector<std::string> trace = trace_messages(dir.read("Profiler.Trc"));
         ASSERT_GE(trace.size(), 3u);

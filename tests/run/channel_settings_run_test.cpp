@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "run/channel_plan.h"
 #include "run/controller_steps.h"
+#include "settings/channel_plan.h"
 #include "support/fake_snap7.h"
 #include "support/rendered.h"
 #include "text/failure.h"
@@ -19,27 +19,27 @@ const std::string head = "IP-Addr....: 127.0.0.1\r\nSPS-Rack...: 0\r\nSPS-Slot..
 
 // The document of a run over bytes at EW0.. (DB20.DBW0.. for a data-block line)
 // with the word line.
-report::Document run_line(const std::string& line, const std::vector<std::uint8_t>& bytes) {
+formats::Document run_line(const std::string& line, const std::vector<std::uint8_t>& bytes) {
     fake::reset();
     fake::script().item_bytes[line.starts_with("* DB") ? plc::DataBlock : plc::Inputs] = bytes;
     const std::string area = line.starts_with("* DB") ? "DBase=20" : "Input";
-    const run::Selection selection =
-        run::interpret_parameter_line("Plc1.txt " + area + ",Strt=0,No=" + std::to_string((bytes.size() + 1) / 2));
-    const run::Profile profile = run::read_profile_text(head + line + "\r\n", selection);
-    const run::ChannelPlan plan = run::plan_channels(selection, profile);
+    const settings::Selection selection =
+        settings::interpret_parameter_line("Plc1.txt " + area + ",Strt=0,No=" + std::to_string((bytes.size() + 1) / 2));
+    const settings::Profile profile = settings::read_profile_text(head + line + "\r\n", selection);
+    const settings::ChannelPlan plan = settings::plan_channels(selection, profile);
     run::StartUp startup;
     run::Results results;
-    plc::TS7Client client;
+    plc::Client client;
     client.create();
-    report::document_header(results.document);
+    formats::open_document(results.document);
     run::read_and_show({startup, selection, profile, plan}, client, results);
-    report::closing_text_line(results.document, "done");
-    report::document_footer(results.document);
+    formats::add_closing_text(results.document, "done");
+    formats::end_document(results.document);
     return std::move(results.document);
 }
 
 // The XML elements between the channel's name and its value, one per line.
-std::string xml_elements(const report::Document& doc) {
+std::string xml_elements(const formats::Document& doc) {
     const std::string xml = rendered(doc);
     const std::size_t from = xml.find("</Channel>\r\n");
     const std::size_t to = xml.find("<Value>");
@@ -50,7 +50,7 @@ std::string xml_elements(const report::Document& doc) {
     return elements;
 }
 
-std::string xml_value(const report::Document& doc) {
+std::string xml_value(const formats::Document& doc) {
     const std::string xml = rendered(doc);
     const std::size_t from = xml.find("<Value>") + 7;
     return xml.substr(from, xml.find("</Value>") - from);
@@ -150,22 +150,22 @@ TEST(ChannelSettingsRun, WordLineGivesChannel) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        const report::Document doc = run_line(c.line, c.bytes);
+        const formats::Document doc = run_line(c.line, c.bytes);
         EXPECT_EQ(xml_elements(doc), c.elements);
         EXPECT_EQ(xml_value(doc), c.value);
-        const std::string statistic = rendered(doc, report::Flavour::Statistic);
+        const std::string statistic = rendered(doc, "statistic");
         EXPECT_NE(statistic.find(": " + c.value + "\r\n"), std::string::npos) << statistic;
-        const std::string context = rendered(doc, report::Flavour::ConText);
+        const std::string context = rendered(doc, "context");
         EXPECT_NE(context.find(" " + c.value + ", <"), std::string::npos) << context;
     }
 }
 
 TEST(ChannelSettingsRun, LimitsJudgeTheValueShown) {
     // 79.96 shows as 80.0 with one place: not above 80; 80.06 shows as 80.1.
-    const report::Document at = run_line("* EW0: T;;scale=0,10000,0,100;decimals=1;warn>80", {0x1F, 0x3C});
-    EXPECT_EQ(rendered(at, report::Flavour::Plugin).substr(0, 6), "S7 OK ");
-    const report::Document above = run_line("* EW0: T;;scale=0,10000,0,100;decimals=1;warn>80", {0x1F, 0x46});
-    EXPECT_EQ(rendered(above, report::Flavour::Plugin).substr(0, 11), "S7 WARNING ");
+    const formats::Document at = run_line("* EW0: T;;scale=0,10000,0,100;decimals=1;warn>80", {0x1F, 0x3C});
+    EXPECT_EQ(rendered(at, "plugin").substr(0, 6), "S7 OK ");
+    const formats::Document above = run_line("* EW0: T;;scale=0,10000,0,100;decimals=1;warn>80", {0x1F, 0x46});
+    EXPECT_EQ(rendered(above, "plugin").substr(0, 11), "S7 WARNING ");
 }
 
 TEST(ChannelSettingsRun, BadSettingEndsTheRunNamingLineAndPart) {
@@ -185,27 +185,28 @@ TEST(ChannelSettingsRun, BadSettingEndsTheRunNamingLineAndPart) {
         {"Warn>3", "unknown key"},
         {"lookup=", "lookup without a name"},
     };
-    const run::Selection selection = run::interpret_parameter_line("Plc1.txt Input,Strt=0,No=2");
+    const settings::Selection selection = settings::interpret_parameter_line("Plc1.txt Input,Strt=0,No=2");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.part);
         try {
-            run::read_profile_text(head + "* EW0: Good;;warn>1\r\n* EW2: T;degC;Int;warn>1;" + c.part + ";error>2\r\n",
-                                   selection);
+            settings::read_profile_text(
+                head + "* EW0: Good;;warn>1\r\n* EW2: T;degC;Int;warn>1;" + c.part + ";error>2\r\n", selection);
             ADD_FAILURE() << "no failure";
         } catch (const ParseFailure& failure) {
             EXPECT_EQ(std::string(failure.what()), "not a setting: '" + c.part + "' (profile line 6, " + c.why + ")");
         }
     }
     // A line the selection does not read is not looked at.
-    EXPECT_NO_THROW(run::read_profile_text(head + "* EW8: T;;max>3\r\n* AW0: T;;max>3\r\n", selection));
+    EXPECT_NO_THROW(settings::read_profile_text(head + "* EW8: T;;max>3\r\n* AW0: T;;max>3\r\n", selection));
 }
 
 TEST(ChannelSettingsRun, LaterLineForTheSameWordReplacesItsSettings) {
-    const run::Selection selection = run::interpret_parameter_line("Plc1.txt Input,Strt=0,No=1");
-    const run::Profile profile = run::read_profile_text(head + "* EW0: T;;Real;warn>1\r\n* EW0: T\r\n", selection);
-    const run::ChannelPlan plan = run::plan_channels(selection, profile);
-    const run::PlannedChannel& channel = plan.areas.at(0).channels.at(0);
-    EXPECT_EQ(channel.type, report::ValueType::Int);
+    const settings::Selection selection = settings::interpret_parameter_line("Plc1.txt Input,Strt=0,No=1");
+    const settings::Profile profile =
+        settings::read_profile_text(head + "* EW0: T;;Real;warn>1\r\n* EW0: T\r\n", selection);
+    const settings::ChannelPlan plan = settings::plan_channels(selection, profile);
+    const settings::PlannedChannel& channel = plan.areas.at(0).channels.at(0);
+    EXPECT_EQ(channel.type, values::ValueType::Int);
     EXPECT_EQ(channel.presentation, -1);
 }
 

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/platform.h"
-#include "report/controller_report.h"
-#include "report/trace_log.h"
 #include "support/fake_snap7.h"
 #include "support/rendered.h"
 #include "support/temp_dir.h"
 #include "support/trace_capture.h"
+#include "trace/connection_lines.h"
+#include "trace/trace_log.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ class Connection : public ::testing::Test {
 protected:
     void SetUp() override {
         fake::reset();
-        ASSERT_TRUE(report::open_trace_log(results.trace, dir.file("Profiler.Trc")));
+        ASSERT_TRUE(trace::open_trace_log(results.trace, dir.file("Profiler.Trc")));
         profile.controller_address = "192.0.2.10";
         // The retry itself is what these tests look at, not its pause.
         startup.retry_pause_ms = 0;
@@ -27,24 +27,24 @@ protected:
     run::RunSettings settings() {
         profile.rack_text = std::to_string(rack);
         profile.slot_text = std::to_string(slot);
-        run::read_numbers(profile);
+        settings::read_numbers(profile);
         return {startup, selection, profile, plan};
     }
     bool connect() { return run::connect(settings(), client, results); }
     Lines traced() {
-        report::close_trace_log(results.trace);
+        trace::close_trace_log(results.trace);
         return trace_messages(dir.read("Profiler.Trc"));
     }
 
     TempDir dir;
     run::StartUp startup;
-    run::Selection selection;
-    run::Profile profile;
+    settings::Selection selection;
+    settings::Profile profile;
     std::int32_t rack = 0;
     std::int32_t slot = 2;
-    run::ChannelPlan plan;
+    settings::ChannelPlan plan;
     run::Results results;
-    plc::TS7Client client;
+    plc::Client client;
 };
 
 TEST_F(Connection, S7ConnectsAtFirstAttemptAndTracesPduSizes) {
@@ -305,7 +305,7 @@ TEST(ClockText, FormatsValidClocksAndZeroesInvalidOnes) {
         {10000, 1, 1, 0, 0, 0, "30.12.99 00:00"},   {2024, 1, 0, 0, 0, 0, "30.12.99 00:00"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(report::clock_text(c.year, c.month, c.day, c.hour, c.minute, c.second), c.text) << c.text;
+        EXPECT_EQ(trace::clock_text(c.year, c.month, c.day, c.hour, c.minute, c.second), c.text) << c.text;
 }
 
 TEST_F(Connection, ClockReadTracesTheControllerTime) {

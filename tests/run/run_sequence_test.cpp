@@ -60,29 +60,29 @@ TEST_F(RunSequence, RequestsSixItemsAtTheStartAddress) {
 TEST_F(RunSequence, SelectionThatReadsNothingIsAnErrorWithoutConnecting) {
     struct Case {
         const char* selection;
-        report::Flavour flavour;
+        std::string_view flavour;
         std::string document;
     } cases[] = {
-        {"Input,No=-1", report::Flavour::Xml,
+        {"Input,No=-1", "prtg",
          "<Prtg>\r\n\r\n<Error>1</Error>\r\n<Text>Error 1010: Selection 'Input,No=-1' reads no word: give ,No= "
          "from 1 to 32</Text>\r\n\r\n</Prtg>\r\n"},
-        {"Input,Strt=2147483647,No=-2147483648", report::Flavour::Statistic,
+        {"Input,Strt=2147483647,No=-2147483648", "statistic",
          "Error 1010: Selection 'Input,Strt=2147483647,No=-2147483648' reads no word: give ,No= from 1 to 32\r\n"},
-        {"Input,Strt=0,No=0", report::Flavour::ConText,
+        {"Input,Strt=0,No=0", "context",
          "Error 1010: Selection 'Input,Strt=0,No=0' reads no word: give ,No= from 1 to 32\r\n"},
-        {"OverView", report::Flavour::ConText,  // no ",Group=": no word either
+        {"OverView", "context",  // no ",Group=": no word either
          "Error 1010: Selection 'OverView' names no area: Input, Output, Merker, DBase=n or OverView, followed by "
          "its options\r\n"},
-        {"OverView,No=0", report::Flavour::ConText,
+        {"OverView,No=0", "context",
          "Error 1010: Selection 'OverView,No=0' reads no word: OverView reads the word at ,Group=: write "
          "OverView,Group=address, e.g. OverView,Group=0\r\n"},
-        {"Eingang,Strt=0,No=2", report::Flavour::Xml,
+        {"Eingang,Strt=0,No=2", "prtg",
          "<Prtg>\r\n\r\n<Error>1</Error>\r\n<Text>Error 1010: Selection 'Eingang,Strt=0,No=2' names no area: "
          "Input, Output, Merker, DBase=n or OverView, followed by its options</Text>\r\n\r\n</Prtg>\r\n"},
-        {"input,Strt=0,No=2", report::Flavour::ConText,
+        {"input,Strt=0,No=2", "context",
          "Error 1010: Selection 'input,Strt=0,No=2' names no area: Input, Output, Merker, DBase=n or OverView, "
          "followed by its options\r\n"},
-        {"Input", report::Flavour::ConText,  // no comma, so no area token
+        {"Input", "context",  // no comma, so no area token
          "Error 1010: Selection 'Input' names no area: Input, Output, Merker, DBase=n or OverView, followed by its "
          "options\r\n"},
     };
@@ -90,7 +90,7 @@ TEST_F(RunSequence, SelectionThatReadsNothingIsAnErrorWithoutConnecting) {
         fake::reset();
         run::StartUp fresh;
         fresh.base_directory = dir.path();
-        fresh.flavour = c.flavour;
+        fresh.format = c.flavour;
         run::Results fresh_results;
         EXPECT_EQ(run::run_sensor(fresh, fresh_results, {"Plc1.txt", c.selection}), 0) << c.selection;
         EXPECT_EQ(rendered(fresh_results.document, c.flavour), c.document) << c.selection;
@@ -143,9 +143,9 @@ TEST_F(RunSequence, FailedMultiReadLeavesOutChannelsAndClosingLineButDisconnects
 
 TEST_F(RunSequence, FailedConnectionSkipsClockReadAndDisconnection) {
     fake::script().connect_to_results = {0x0002000D, 0x0002000D};
-    startup.flavour = report::Flavour::Statistic;
+    startup.format = "statistic";
     EXPECT_EQ(run_with({"Plc1.txt", "Input,No=1", "Profiler.Prf"}), 0);
-    EXPECT_EQ(rendered(results.document, report::Flavour::Statistic),
+    EXPECT_EQ(rendered(results.document, "statistic"),
               "# Error: Unit Connection: SPS TCP : Connection refused\r\n\r\n");
     EXPECT_EQ(fake::calls_of("Cli_GetPlcDateTime"), 0);
     EXPECT_EQ(fake::calls_of("Cli_ReadMultiVars"), 0);
@@ -155,19 +155,18 @@ TEST_F(RunSequence, FailedConnectionSkipsClockReadAndDisconnection) {
 }
 
 TEST_F(RunSequence, AbnormalClockFailureEndsTheDocumentWithoutFooter) {
-    for (report::Flavour flavour : {report::Flavour::Xml, report::Flavour::ConText}) {
+    for (std::string_view flavour : {"prtg", "context"}) {
         fake::reset();
         fake::script().clock_throws = true;
         run::StartUp fresh;
         fresh.base_directory = dir.path();
         run::Results fresh_results;
-        fresh.flavour = flavour;
+        fresh.format = flavour;
         EXPECT_EQ(run::run_sensor(fresh, fresh_results, {"Plc1.txt", "Input,No=1"}), 0);
         EXPECT_EQ(rendered(fresh_results.document, flavour),
-                  flavour == report::Flavour::Xml
-                      ? "\r\n<Prtg>\r\n<Error>1</Error>\r\n"
-                        "<Text>Error 1008: SPS Date/Time failed...</Text>\r\n\r\n</Prtg>\r\n"
-                      : "# Error: Error 1008: SPS Date/Time failed...\r\n");
+                  flavour == "prtg" ? "\r\n<Prtg>\r\n<Error>1</Error>\r\n"
+                                      "<Text>Error 1008: SPS Date/Time failed...</Text>\r\n\r\n</Prtg>\r\n"
+                                    : "# Error: Error 1008: SPS Date/Time failed...\r\n");
         EXPECT_EQ(fake::calls_of("Cli_ReadMultiVars"), 0);
         EXPECT_EQ(fake::calls_of("Cli_Disconnect"), 1);
         EXPECT_EQ(fake::record().destroys, 1);
@@ -178,7 +177,7 @@ TEST_F(RunSequence, UnknownOrUnreadRunStateCountsAsNotRunAndTheValuesAreStillRea
     struct Case {
         int status_result;
         int status;
-        const char* trace_line;
+        const char* timed_line;
         const char* remark;
     } cases[] = {
         {0, 0x00, "Wrn CPU-Status unknown (0x00): counted as not in RUN, CPU: Run shows 0",
@@ -188,15 +187,15 @@ TEST_F(RunSequence, UnknownOrUnreadRunStateCountsAsNotRunAndTheValuesAreStillRea
          "CPU state not read: values may be frozen"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.trace_line);
+        SCOPED_TRACE(c.timed_line);
         fake::reset();
         fake::script().status_result = c.status_result;
         fake::script().status = c.status;
         fake::script().item_bytes[0] = {0x01, 0x2C};
         run::Results fresh;
-        startup.flavour = report::Flavour::ConText;
+        startup.format = "context";
         EXPECT_EQ(run::run_sensor(startup, fresh, {"Plc1.txt", "Input,Strt=4,No=1,State", "Profiler.Prf"}), 0);
-        EXPECT_EQ(rendered(fresh.document, report::Flavour::ConText),
+        EXPECT_EQ(rendered(fresh.document, "context"),
                   "ConText.EW4__Pressure 300, <EW4: Pressure (bar)>\r\nConText.CPU__Run 0, <CPU: Run (#)>\r\n"
                   "# (SPS) Boiler house: Word-Values for Input - " +
                       std::string(c.remark) + "\r\n\r\n");
@@ -211,7 +210,7 @@ TEST_F(RunSequence, UnknownOrUnreadRunStateCountsAsNotRunAndTheValuesAreStillRea
         EXPECT_LT(position("Cli_GetPlcStatus"), position("Cli_ReadMultiVars"));
         EXPECT_LT(position("Cli_ReadMultiVars"), static_cast<long>(calls.size()));
         const Lines trace = trace_messages(dir.read("Profiler.Trc"));
-        EXPECT_NE(std::find(trace.begin(), trace.end(), c.trace_line), trace.end());
+        EXPECT_NE(std::find(trace.begin(), trace.end(), c.timed_line), trace.end());
     }
 }
 

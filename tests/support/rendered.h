@@ -1,10 +1,11 @@
-// The document a run gathered, as the program of a format writes it.
+// A document as a format of the registry renders it.
 #pragma once
 
 #include <string>
+#include <string_view>
 
-#include "report/output_format.h"
+#include "formats/format_registry.h"
 
-inline std::string rendered(const report::Document& doc, report::Flavour flavour = report::Flavour::Xml) {
-    return report::output_format(flavour).render(doc);
+inline std::string rendered(const formats::Document& doc, std::string_view format = "prtg") {
+    return formats::find_format(format)->render(doc);
 }

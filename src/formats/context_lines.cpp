@@ -1,0 +1,25 @@
+#include "formats/context_lines.h"
+
+#include "formats/line_document.h"
+#include "values/value_text.h"
+
+namespace formats {
+
+std::string channel_key(std::string_view channel_name) {
+    std::string key(channel_name);
+    for (char& c : key)
+        if (std::string_view(" /\\[]*():").find(c) != std::string_view::npos) c = '_';
+    return key;
+}
+
+std::string ContextLines::document_text(const Document& doc) const {
+    const std::string_view end = settings().line_end;
+    return line_document(doc, end, [end](std::string& out, const Channel& channel) {
+        append_line(out,
+                    "ConText." + channel_key(channel.name) + " " + shown_text(channel) + ", <" + channel.name + " (" +
+                        std::string(shown_unit(channel)) + ")>",
+                    end);
+    });
+}
+
+}  // namespace formats

@@ -1,0 +1,75 @@
+// The sensor document as the run gathers it: whether it opened, its channels
+// with typed values, its errors and its closing text, in the order they came.
+// A format (output_format.h) renders it once the run is over.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "values/presentation.h"
+#include "values/value_types.h"
+
+namespace formats {
+
+struct Channel {
+    std::string name;  // "EW0: Boiler temperature"
+    std::string unit;  // empty: none given
+    values::Value value;
+    values::Limits limits;
+    bool bit = false;             // shows 0 or 1
+    std::string text;             // the value as rounded to places; empty: the value's own text
+    std::optional<int> decimals;  // the places it is rounded to
+    std::string lookup;           // a PRTG value lookup; empty: none
+    // Why the monitor warns on it (PRTG: <Warning>1</Warning>); empty: no warning.
+    std::string warning;
+};
+
+// The value as the channel shows it: rounded to its places, or value_text's.
+std::string shown_text(const Channel& channel);
+// The unit as the line formats show it: "#" for a channel without one.
+std::string_view shown_unit(const Channel& channel);
+
+struct DocumentError {
+    std::string message;
+};
+
+struct ClosingText {
+    std::string text;
+};
+
+using Entry = std::variant<Channel, DocumentError, ClosingText>;
+
+struct Document {
+    // An error before the document opened: it is the whole document.
+    std::optional<std::string> early_error;
+    std::vector<std::string> plain_lines;  // outside any document: help, version
+    bool opened = false;                   // the header belongs to it
+    std::vector<Entry> entries;
+    bool error = false;    // an error is in it
+    bool ended = false;    // nothing may follow
+    bool footer = false;   // it ends in order, not with a fatal error
+    bool written = false;  // it is on standard output
+};
+
+void open_document(Document& doc);
+void add_channel(Document& doc, std::string name, std::string unit, values::Value value);
+void add_channel(Document& doc, Channel channel);
+void add_early_error(Document& doc, std::string_view message);
+void add_error(Document& doc, std::string_view message);
+// The error that ends a connected run: the document ends with it, without
+// the footer.
+void add_fatal_error(Document& doc, std::string_view message);
+void add_closing_text(Document& doc, std::string_view text);
+void end_document(Document& doc);
+
+// The error of a run that cannot go on: the early error output before the
+// header, the fatal error output after it; nothing once the document is ended.
+void add_failure(Document& doc, std::string_view message);
+
+// A line outside any document (usage, version).
+void add_plain_line(Document& doc, std::string_view line);
+
+}  // namespace formats

@@ -1,0 +1,55 @@
+// The output formats: each renders a gathered document in the shape one kind
+// of monitor reads, and says how it is shaped (its channel cap, its line end)
+// and what it takes from the command line. The registry (format_registry.h)
+// names them; the program's format is a start-up setting.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+#include "formats/document.h"
+
+namespace formats {
+
+// Every run ends within this time, whatever the controller does: PRTG stops
+// waiting for an EXE sensor after 60 s by default and then shows nothing.
+inline constexpr std::chrono::seconds run_time_limit{30};
+// The shortest run time limit -t gives.
+inline constexpr std::chrono::seconds min_time_limit{1};
+
+struct FormatSettings {
+    // The channels a document shows at most, the first ones; 0: all.
+    int channel_cap = 0;
+    std::string_view line_end = "\r\n";
+    // Options before the profile name, as monitors pass them to a plugin:
+    // -h, -V and -t SECONDS. Such a monitor kills the plugin after its own
+    // time-out, so -t may shorten the run time limit, never lengthen it.
+    bool takes_options = false;
+};
+
+class OutputFormat {
+public:
+    explicit OutputFormat(const FormatSettings& settings) : settings_(settings) {}
+    virtual ~OutputFormat() = default;
+    const FormatSettings& settings() const { return settings_; }
+    // The whole document as standard output takes it, its channels past the
+    // cap left out; plain lines (help, version) alone when it has them.
+    std::string render(const Document& doc) const;
+    // The process's exit code, from the code of the run's end (0 for an
+    // orderly end, 1 for the failure exit).
+    virtual int exit_code(const Document&, int orderly_code) const { return orderly_code; }
+
+private:
+    virtual std::string document_text(const Document& doc) const = 0;
+    FormatSettings settings_;
+};
+
+// Renders the document and writes it to standard output, once.
+// Throws IoFailure when standard output cannot take it.
+void flush_document(Document& doc, const OutputFormat& format);
+
+// Appends the line and the line end.
+void append_line(std::string& out, std::string_view line, std::string_view line_end);
+
+}  // namespace formats

@@ -1,0 +1,28 @@
+// Performance data as the Monitoring Plugins guidelines define it:
+// 'label'=value[UOM];warn;crit;min;max
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "formats/document.h"
+
+namespace formats {
+
+// The units of measurement the guidelines know; any other unit stays in the
+// label.
+bool is_known_uom(std::string_view unit);
+
+// The channel's name, and its unit in brackets unless it is a known UOM,
+// quoted; "'", "=" and "|" replaced by "_" (a "|" would split the output from
+// its performance data).
+std::string perfdata_label(const Channel& channel);
+
+// The range a value must stay inside, from an upper and a lower limit:
+// "~:80", "10:", "10:80"; empty without either.
+std::string perfdata_range(std::optional<double> above, std::optional<double> below);
+
+std::string perfdata(const Channel& channel);
+
+}  // namespace formats

@@ -1,0 +1,150 @@
+#include "formats/prtg_xml.h"
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <optional>
+
+#include "formats/xml_text.h"
+#include "text/text.h"
+#include "values/value_text.h"
+
+namespace formats {
+
+namespace {
+
+// The line end is part of the fixed texts below as well.
+void append_line(std::string& out, std::string_view line) {
+    formats::append_line(out, line, prtg_xml_settings.line_end);
+}
+
+// PRTG parses the document as XML: a bare "&" or "<", a byte of another code
+// page or a control character in a name or message would make the whole
+// document unreadable for it, so every text goes through xml_text.
+void error_lines(std::string& out, std::string_view message) {
+    append_line(out, "<Error>1</Error>");
+    append_line(out, "<Text>" + xml_text(text::trimmed(message)) + "</Text>");
+    append_line(out, "");
+}
+
+// PRTG sets a channel's limits from these when it creates the channel; the
+// numbers are the shortest decimals that read back as the limits.
+struct LimitElement {
+    std::string_view open, close;
+    std::optional<double> values::Limits::*limit;
+};
+constexpr LimitElement limit_elements[] = {
+    {"<LimitMaxError>", "</LimitMaxError>\r\n", &values::Limits::error_above},
+    {"<LimitMaxWarning>", "</LimitMaxWarning>\r\n", &values::Limits::warn_above},
+    {"<LimitMinWarning>", "</LimitMinWarning>\r\n", &values::Limits::warn_below},
+    {"<LimitMinError>", "</LimitMinError>\r\n", &values::Limits::error_below},
+};
+using LimitTexts = std::array<std::string_view, std::size(limit_elements)>;
+
+// A channel's lines, piece by piece: to.put takes text as it is, to.xml
+// text that is escaped.
+template <typename To>
+void channel_pieces(const Channel& channel, std::string_view value, const LimitTexts& limits, To& to) {
+    to.put("\r\n<Result><Channel>");
+    to.xml(channel.name);
+    to.put("</Channel>\r\n");
+    // A value lookup replaces the unit's text; PRTG takes it on a Custom unit.
+    if (!channel.unit.empty() || !channel.lookup.empty()) to.put("<Unit>Custom</Unit>\r\n");
+    if (!channel.unit.empty()) {
+        to.put("<CustomUnit>");
+        to.xml(channel.unit);
+        to.put("</CustomUnit>\r\n");
+    }
+    // Without the flag PRTG shows a fraction as 0; with places, it follows them.
+    if (channel.decimals ? *channel.decimals > 0 : values::is_floating(channel.value)) to.put("<Float>1</Float>\r\n");
+    if (channel.decimals) to.put("<DecimalMode>All</DecimalMode>\r\n");
+    if (channel.limits.any()) to.put("<LimitMode>1</LimitMode>\r\n");
+    for (std::size_t i = 0; i < limits.size(); ++i) {
+        if (!(channel.limits.*limit_elements[i].limit)) continue;
+        to.put(limit_elements[i].open);
+        to.put(limits[i]);
+        to.put(limit_elements[i].close);
+    }
+    if (!channel.lookup.empty()) {
+        to.put("<ValueLookup>");
+        to.xml(channel.lookup);
+        to.put("</ValueLookup>\r\n");
+    }
+    if (!channel.warning.empty()) to.put("<Warning>1</Warning>\r\n");
+    to.put("<Value>");
+    to.put(value);
+    to.put("</Value></Result>\r\n");
+}
+
+// The most the pieces take.
+struct Room {
+    std::size_t bytes = 0;
+    void put(std::string_view text) { bytes += text.size(); }
+    void xml(std::string_view text) { bytes += xml_text_most * text.size(); }
+};
+
+struct Writer {
+    char* at;
+    void put(std::string_view text) { at = std::copy(text.begin(), text.end(), at); }
+    void xml(std::string_view text) { at = write_xml_text(at, text); }
+};
+
+// A channel's lines, written in place: the numbers into buffers of their
+// own, the lines into the room the document makes for the most they take.
+void channel_lines(std::string& out, const Channel& channel) {
+    values::ValueChars value_chars;
+    const std::string_view value = channel.text.empty() ? values::value_text(channel.value, value_chars) : channel.text;
+    std::array<values::ValueChars, std::size(limit_elements)> limit_chars;
+    LimitTexts limits;
+    for (std::size_t i = 0; i < limits.size(); ++i)
+        if (const std::optional<double>& limit = channel.limits.*limit_elements[i].limit)
+            limits[i] = values::number_text(*limit, limit_chars[i]);
+    Room room;
+    channel_pieces(channel, value, limits, room);
+    const std::size_t at = out.size();
+    out.resize(at + room.bytes);
+    Writer writer{out.data() + at};
+    channel_pieces(channel, value, limits, writer);
+    out.resize(static_cast<std::size_t>(writer.at - out.data()));
+}
+
+struct EntryLines {
+    std::string& out;
+    void operator()(const Channel& channel) const { channel_lines(out, channel); }
+    void operator()(const DocumentError& error) const { error_lines(out, error.message); }
+    void operator()(const ClosingText& closing) const {
+        append_line(out, "");
+        append_line(out, "<Text>" + xml_text(text::trimmed(closing.text)) + "</Text>");
+    }
+};
+
+}  // namespace
+
+std::string PrtgXml::document_text(const Document& doc) const {
+    std::string out;
+    // Room for channels of a few settings each (the room a channel's lines
+    // make is more than they take), taken once.
+    out.reserve(1024 + 512 * doc.entries.size());
+    if (doc.early_error) {
+        append_line(out, "<Prtg>");
+        append_line(out, "");
+        error_lines(out, *doc.early_error);
+        append_line(out, "</Prtg>");
+        return out;
+    }
+    if (doc.opened) {
+        append_line(out, "");
+        append_line(out, "<Prtg>");
+    }
+    for (const Entry& entry : doc.entries) std::visit(EntryLines{out}, entry);
+    if (doc.footer) {
+        append_line(out, "");
+        append_line(out, "</Prtg>");
+        append_line(out, "");
+    } else if (doc.ended) {
+        append_line(out, "</Prtg>");
+    }
+    return out;
+}
+
+}  // namespace formats

@@ -1,0 +1,11 @@
+// What a person running a program by hand reads on standard error.
+#pragma once
+
+#include <string_view>
+
+namespace messages {
+
+// One line on standard error: "program: text".
+void diagnostic(std::string_view program, std::string_view text);
+
+}  // namespace messages

@@ -1,0 +1,126 @@
+#include "messages/hints.h"
+
+#include <algorithm>
+#include <array>
+
+#include "plc/wire_checks.h"
+#include "text/text.h"
+
+namespace messages {
+
+namespace {
+
+using plc::Refusal;
+using text::decimal_text;
+
+// "EW0 to EW62", "DB10.DBW0 to DBW62" or a single word "MW4"; with the verb
+// that agrees with it.
+struct Words {
+    std::string text;
+    const char* verb;
+};
+
+Words words_of(const Asked& a) {
+    const plc::AreaRow& row = plc::row_of(a.area);
+    const std::string prefix = a.area == plc::Area::DataBlock
+                                   ? std::string(row.channel_prefix) + decimal_text(a.data_block) + ".DBW"
+                                   : std::string(row.channel_prefix);
+    const std::string last_prefix = a.area == plc::Area::DataBlock ? "DBW" : std::string(row.channel_prefix);
+    const std::int64_t last = a.start_address + std::max<std::int64_t>(a.byte_count, 2) - 2;
+    if (last == a.start_address) return {prefix + decimal_text(a.start_address), "lies"};
+    return {prefix + decimal_text(a.start_address) + " to " + last_prefix + decimal_text(last), "lie"};
+}
+
+// "input" as in "input bytes" and "the controller's inputs".
+const char* area_word(plc::Area area) {
+    switch (area) {
+        case plc::Area::Input: return "input";
+        case plc::Area::Output: return "output";
+        case plc::Area::Merker: return "merker";
+        case plc::Area::DataBlock: break;
+    }
+    return "data block";
+}
+
+std::string block(const Asked& a) { return "DB " + decimal_text(a.data_block); }
+
+std::string put_get_refused(const Asked&) {
+    return "the controller refuses remote reads: S7-1200/1500: in the CPU's properties, Protection & Security > "
+           "Connection mechanisms, permit access with PUT/GET communication from remote partners, then download the "
+           "hardware configuration";
+}
+
+std::string block_missing(const Asked& a) {
+    if (a.area != plc::Area::DataBlock) return "";
+    return block(a) + " does not exist in the controller: check DBase= and the profile";
+}
+
+std::string outside(const Asked& a) {
+    const Words w = words_of(a);
+    // Windows and blocks a request cannot address are never asked for.
+    if (a.area == plc::Area::DataBlock && !plc::block_addressable(a.data_block))
+        return block(a) + " is no block number a read can ask for: check DBase=";
+    if (!plc::window_addressable(a.start_address, plc::amount_to_ask(a.byte_count)))
+        return w.text + " " + w.verb + " beyond the addresses a read can ask for: check Strt= and No=";
+    if (a.area == plc::Area::DataBlock)
+        return w.text + " " + w.verb + " outside " + block(a) + ", or " + block(a) +
+               " has optimized block access (switch it off in the block's properties and download)";
+    const std::int64_t end = a.start_address + std::max<std::int64_t>(a.byte_count, 1) - 1;
+    return w.text + " (" + area_word(a.area) + " bytes " + decimal_text(a.start_address) + " to " + decimal_text(end) +
+           ") " + w.verb + " outside the controller's " + area_word(a.area) + "s: choose Strt= and No= within them";
+}
+
+std::string too_large(const Asked&) { return "the controller refuses a reply this large: read fewer words with No="; }
+
+std::string protected_cpu(const Asked&) {
+    return "the CPU's protection level forbids reading: lower it or set the access level in the CPU's properties, "
+           "then download";
+}
+
+std::string nothing_listens(const Asked& a) {
+    return "nothing listens on TCP port 102 at " + std::string(a.address) +
+           ": check that it is the controller's address";
+}
+
+std::string no_answer(const Asked& a) {
+    return std::string(a.address) + " does not answer: check the address, the routing and any firewall on the way";
+}
+
+std::string closed_after_request(const Asked& a) {
+    if (a.logo)
+        return "the LOGO! closed the connection after the connection request: SPS-Local " + std::string(a.local_tsap) +
+               " and SPS-Remote " + std::string(a.remote_tsap) +
+               " must match a server connection configured in the LOGO!";
+    return "the controller closed the connection after the connection request: it accepts no connection for rack " +
+           decimal_text(a.rack) + " slot " + decimal_text(a.slot) +
+           " (S7-1200/1500: slot 1 or 0, S7-300: slot 2, S7-400: the CPU's slot)";
+}
+
+struct Row {
+    Call call;
+    Refusal refusal;
+    std::string (*text)(const Asked&);  // may give no hint for what was asked
+};
+
+// Every hint. (The connection's closing before its confirm is told apart by
+// the caller: after the confirm the same closing names nothing.)
+constexpr std::array<Row, 8> rows{{
+    {Call::Read, Refusal::FunctionNotAvailable, put_get_refused},
+    {Call::Read, Refusal::ItemNotAvailable, block_missing},
+    {Call::Read, Refusal::AddressOutOfRange, outside},
+    {Call::Read, Refusal::ReplyTooLarge, too_large},
+    {Call::Read, Refusal::ProtectionLevel, protected_cpu},
+    {Call::Connection, Refusal::ConnectionRefused, nothing_listens},
+    {Call::Connection, Refusal::NoAnswer, no_answer},
+    {Call::Connection, Refusal::ConnectionClosed, closed_after_request},
+}};
+
+}  // namespace
+
+std::string hint(Call call, Refusal refusal, const Asked& asked) {
+    for (const Row& row : rows)
+        if (row.call == call && row.refusal == refusal) return row.text(asked);
+    return "";
+}
+
+}  // namespace messages

@@ -1,0 +1,103 @@
+#include "settings/usage.h"
+
+#include <string>
+
+#include "formats/prtg_xml.h"
+#include "formats/statistic_lines.h"
+#include "plc/areas.h"
+#include "settings/parameter_line.h"
+#include "text/text.h"
+#include "values/value_types.h"
+
+namespace settings {
+
+namespace {
+
+using text::decimal_text;
+
+void lines(formats::Document& doc, std::initializer_list<std::string> texts) {
+    for (const std::string& text : texts) formats::add_plain_line(doc, text);
+}
+
+// ",Int ,Bcd ,Word ...": every type an override can name.
+std::string type_overrides() {
+    std::string out;
+    for (const values::ValueTypeRow& row : values::value_types) out += "," + std::string(row.name) + " ";
+    return out;
+}
+
+// What every program reads from its parameters.
+void selection_lines(formats::Document& doc) {
+    const std::int64_t merker_words = plc::merker_byte_limit / 2;
+    lines(doc, {
+                   "Reads up to " + decimal_text(max_word_count) +
+                       " words of one memory area of a Siemens S7 controller or LOGO!",
+                   "module named in PROFILE and prints one channel per word.",
+                   "",
+                   "SELECTION: an area word followed directly by its options:",
+                   "  Input, Output, Merker or DBase=n (data block n)  with ,Strt=ADDRESS,No=COUNT",
+                   "  OverView,Group=ADDRESS  one word each of inputs, outputs and merkers",
+                   "  " + type_overrides() + "  read every word as",
+                   "                          that type (16-bit signed, BCD, 16-bit unsigned,",
+                   "                          32-bit signed or unsigned, 32-bit float, 64-bit",
+                   "                          signed or unsigned, 64-bit float), whatever the",
+                   "                          profile says",
+                   "Profiler.Prf anywhere writes the trace log Profiler.Trc in the working directory.",
+                   "Merker reads take at most " + decimal_text(merker_words) + " words (" +
+                       decimal_text(plc::merker_byte_limit) + " bytes); a larger No= reads " +
+                       decimal_text(merker_words) + ".",
+                   "",
+                   "PROFILE: the controller's address, rack and slot, and a name for each word:",
+                   "see the section \"The profile\" of README.md (beside the programs in the",
+                   "Windows package, in /usr/share/doc/brimtoquel on Linux).",
+                   "",
+               });
+}
+
+}  // namespace
+
+void usage(formats::Document& doc, std::string_view program) {
+    const std::string p(program);
+    lines(doc, {"usage: " + p + " PROFILE SELECTION [Profiler.Prf] [,TYPE] [# comment]",
+                "       " + p + " --help | --version", ""});
+    selection_lines(doc);
+    lines(doc, {
+                   "Programs: brimtoquel (PRTG XML), brimtoquel-statistic (Message./Statistic.",
+                   "lines), brimtoquel-context (ConText. lines), check_brimtoquel (monitoring",
+                   "plugin).",
+                   "Channels: brimtoquel-statistic shows at most " +
+                       decimal_text(formats::statistic_lines_settings.channel_cap) + ", brimtoquel at most " +
+                       decimal_text(formats::prtg_xml_settings.channel_cap) + "; the",
+                   "trace log says how many were left out.",
+                   "PROFILE is looked for in the working directory unless it is an absolute path.",
+                   "",
+                   "Exit codes: 0 when the run ends in order, also with an error in its output;",
+                   "1 when a value does not parse or a file cannot be read or written (the",
+                   "report then also goes to standard error).",
+               });
+}
+
+void plugin_usage(formats::Document& doc, std::string_view program) {
+    const std::string p(program);
+    const std::string limit = decimal_text(formats::run_time_limit.count());
+    lines(doc, {"usage: " + p + " [-t SECONDS] PROFILE SELECTION [Profiler.Prf] [,TYPE]",
+                "       " + p + " -h | --help | -V | --version", ""});
+    selection_lines(doc);
+    lines(doc, {
+                   "  -t, --timeout SECONDS  end the run within SECONDS (" +
+                       decimal_text(formats::min_time_limit.count()) + " to " + limit + "; default " + limit + ")",
+                   "",
+                   "Prints 'S7 OK', 'S7 WARNING', 'S7 CRITICAL' or 'S7 UNKNOWN' with the values",
+                   "as performance data; the warn and error limits come from the profile.",
+                   "PROFILE is looked for in the working directory unless it is an absolute path.",
+                   "",
+                   "Exit codes: 0 OK, 1 WARNING, 2 CRITICAL, 3 UNKNOWN (the controller could not",
+                   "be read, or help and version).",
+               });
+}
+
+void version(formats::Document& doc, std::string_view program, std::string_view number, std::string_view date) {
+    formats::add_plain_line(doc, std::string(program) + " " + std::string(number) + " (" + std::string(date) + ")");
+}
+
+}  // namespace settings

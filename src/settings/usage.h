@@ -1,0 +1,14 @@
+// What a person asking a program for help or its version reads.
+#pragma once
+
+#include <string_view>
+
+#include "formats/document.h"
+
+namespace settings {
+
+void usage(formats::Document& doc, std::string_view program);
+void plugin_usage(formats::Document& doc, std::string_view program);
+void version(formats::Document& doc, std::string_view program, std::string_view number, std::string_view date);
+
+}  // namespace settings

@@ -1,0 +1,121 @@
+#include "values/value_types.h"
+
+#include <bit>
+#include <cmath>
+
+namespace values {
+
+namespace {
+
+std::uint64_t byte_at(std::span<const std::uint8_t> bytes, std::int64_t at) {
+    return at >= 0 && at < static_cast<std::int64_t>(bytes.size()) ? bytes[static_cast<std::size_t>(at)] : 0;
+}
+
+// Most significant byte first, as the controller stores it.
+std::uint64_t big_endian(std::span<const std::uint8_t> bytes, std::int64_t offset, int count) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < count; ++i) v = v << 8 | byte_at(bytes, offset + i);
+    return v;
+}
+
+// Four BCD digits; -1 when one of them is A-F.
+std::int64_t bcd(std::uint64_t word) {
+    std::int64_t v = 0;
+    for (int shift = 12; shift >= 0; shift -= 4) {
+        const std::uint64_t digit = word >> shift & 0xF;
+        if (digit > 9) return -1;
+        v = v * 10 + static_cast<std::int64_t>(digit);
+    }
+    return v;
+}
+
+// A part that holds "=", "<" or ">" is a setting (or a bad one, which ends the run).
+bool is_setting(std::string_view part) {
+    for (const char c : part)
+        if (c == '=' || c == '<' || c == '>') return true;
+    return false;
+}
+
+// The part after the last ";" of a data-block word line that is no setting,
+// blanks after it aside: one pass from the end over the settings.
+ValueType data_block_type(std::string_view name_text) {
+    std::size_t end = name_text.size();
+    while (end > 0 && name_text[end - 1] == ' ') --end;
+    bool setting = false;
+    for (std::size_t i = end; i-- > 0;) {
+        const char c = name_text[i];
+        // '<', '=', '>' and ';' are four codes apart from each other at most.
+        if (static_cast<unsigned char>(c - ';') > '>' - ';') continue;
+        if (c != ';') {
+            setting = true;
+            continue;
+        }
+        if (!setting) {
+            const std::string_view part = name_text.substr(i + 1, end - i - 1);
+            for (const ValueTypeRow& row : value_types)
+                if (!row.legacy && part == row.name) return row.type;
+            return ValueType::Int;
+        }
+        end = i;
+        setting = false;
+    }
+    return ValueType::Int;
+}
+
+}  // namespace
+
+const ValueTypeRow& row_of(ValueType type) {
+    for (const ValueTypeRow& row : value_types)
+        if (row.type == type) return row;
+    return value_types[0];
+}
+
+bool is_floating(const Value& value) {
+    return std::holds_alternative<float>(value) || std::holds_alternative<double>(value);
+}
+
+double number_of(const Value& value) {
+    return std::visit([](auto v) { return static_cast<double>(v); }, value);
+}
+
+bool is_finite(const Value& value) {
+    if (const float* f = std::get_if<float>(&value)) return std::isfinite(*f);
+    if (const double* d = std::get_if<double>(&value)) return std::isfinite(*d);
+    return true;
+}
+
+Value decode_bit(std::span<const std::uint8_t> bytes, std::int64_t offset, int bit) {
+    return std::int64_t{static_cast<std::int64_t>(big_endian(bytes, offset, 1) >> bit & 1u)};
+}
+
+Value decode_value(std::span<const std::uint8_t> bytes, std::int64_t offset, ValueType type) {
+    const std::uint64_t raw = big_endian(bytes, offset, row_of(type).bytes);
+    switch (type) {
+        case ValueType::Int: return std::int64_t{static_cast<std::int16_t>(raw)};
+        case ValueType::Bcd: return bcd(raw);
+        case ValueType::Word:
+        case ValueType::DWord:
+        case ValueType::ULInt: return raw;
+        case ValueType::DInt: return std::int64_t{static_cast<std::int32_t>(static_cast<std::uint32_t>(raw))};
+        case ValueType::Real: return std::bit_cast<float>(static_cast<std::uint32_t>(raw));
+        case ValueType::LInt: return static_cast<std::int64_t>(raw);
+        case ValueType::LReal: return std::bit_cast<double>(raw);
+    }
+    return raw;
+}
+
+ValueType named_type(std::string_view name_text, bool data_block) {
+    if (data_block) return data_block_type(name_text);
+    // ";Int", ";Bcd", ... each followed by a blank, the end, or ";" and a
+    // setting; the later row wins.
+    const ValueTypeRow* chosen = &value_types.front();
+    for_each_type_part(name_text, ';', [&](const ValueTypeRow& row, char following, std::size_t after) {
+        if (&row <= chosen) return;
+        if (following == ' ' ||
+            (following == ';' && is_setting(name_text.substr(after + 1, name_text.find(';', after + 1) - after - 1))))
+            chosen = &row;
+    });
+    return chosen->type;
+}
+
+}  // namespace values

@@ -1,0 +1,66 @@
+#include "messages/hints.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using messages::Call;
+using plc::Area;
+using plc::Refusal;
+
+messages::Asked read_of(Area area, std::int32_t start, std::int64_t bytes, std::int32_t block = 0) {
+    messages::Asked asked;
+    asked.area = area;
+    asked.start_address = start;
+    asked.byte_count = bytes;
+    asked.data_block = block;
+    return asked;
+}
+
+TEST(Hints, NameTheWordsTheBlockAndTheAreaOfTheRead) {
+    const struct {
+        Refusal refusal;
+        messages::Asked asked;
+        const char* hint;
+    } cases[] = {
+        {Refusal::AddressOutOfRange, read_of(Area::Merker, 4, 2),
+         "MW4 (merker bytes 4 to 5) lies outside the controller's merkers: choose Strt= and No= within them"},
+        {Refusal::AddressOutOfRange, read_of(Area::Output, 0, 64),
+         "AW0 to AW62 (output bytes 0 to 63) lie outside the controller's outputs: choose Strt= and No= within them"},
+        {Refusal::AddressOutOfRange, read_of(Area::DataBlock, 10, 2, 7),
+         "DB7.DBW10 lies outside DB 7, or DB 7 has optimized block access (switch it off in the block's properties "
+         "and download)"},
+        {Refusal::ItemNotAvailable, read_of(Area::DataBlock, 0, 2, 65535),
+         "DB 65535 does not exist in the controller: check DBase= and the profile"},
+        // Only a data block is known to be missing when its item is.
+        {Refusal::ItemNotAvailable, read_of(Area::Input, 0, 2), ""},
+        {Refusal::None, read_of(Area::Input, 0, 2), ""},
+        // What only a connection can meet gives no hint for a read.
+        {Refusal::ConnectionClosed, read_of(Area::Input, 0, 2), ""},
+        {Refusal::ConnectionRefused, read_of(Area::Input, 0, 2), ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(messages::hint(Call::Read, c.refusal, c.asked), c.hint);
+}
+
+TEST(Hints, NameTheAddressAndTheRackAndSlotOrTsapsOfTheConnection) {
+    messages::Asked s7;
+    s7.address = "192.0.2.10";
+    s7.rack = 0;
+    s7.slot = 3;
+    messages::Asked logo = s7;
+    logo.logo = true;
+    logo.local_tsap = "02.00";
+    logo.remote_tsap = "20.00";
+    EXPECT_EQ(messages::hint(Call::Connection, Refusal::NoAnswer, s7),
+              "192.0.2.10 does not answer: check the address, the routing and any firewall on the way");
+    EXPECT_EQ(messages::hint(Call::Connection, Refusal::ConnectionClosed, s7),
+              "the controller closed the connection after the connection request: it accepts no connection for rack 0 "
+              "slot 3 (S7-1200/1500: slot 1 or 0, S7-300: slot 2, S7-400: the CPU's slot)");
+    EXPECT_EQ(messages::hint(Call::Connection, Refusal::ConnectionClosed, logo),
+              "the LOGO! closed the connection after the connection request: SPS-Local 02.00 and SPS-Remote 20.00 "
+              "must match a server connection configured in the LOGO!");
+    // A refusal of the read gives no hint for a connection.
+    EXPECT_EQ(messages::hint(Call::Connection, Refusal::AddressOutOfRange, s7), "");
+}
+
+}  // namespace
