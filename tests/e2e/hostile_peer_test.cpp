@@ -450,6 +450,20 @@ TEST(HostilePeer, OnlyAnS7MessageIsAnAnswer) {
         {"read reply of protocol 0x31 (LOGO!)", "127.0.0.136", connected(true, 480, {{other}}), invalid_answer, 1, "",
          true},
         {"refusal of protocol 0x31", "127.0.0.137", connected(false, 480, {{refusing}}), invalid_answer, 1},
+        // The clock read fails as the trace shows it; the read still shows
+        // its values. The reply carries the request's sequence number, so
+        // that only its protocol id can turn it away.
+        {"clock reply of protocol 0x31", "127.0.0.86",
+         connected(false, 480, {{hostile::good_read_reply(input_bytes)}}, {changed(hostile::clock_reply(), 0, '\x31')}),
+         shows_values, 1, "PDU Date/Time: 30.12.99 00:00"},
+        {"negotiation reply of protocol 0x31",
+         "127.0.0.87",
+         {{hostile::connection_confirm()},
+          {changed(hostile::setup_reply(), 0, '\x31')},
+          {hostile::clock_reply()},
+          {hostile::good_read_reply(input_bytes)}},
+         "Unit Connection: SPS CPU : Error in PDU negotiation",
+         2},
     });
 }
 

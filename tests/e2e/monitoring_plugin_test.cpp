@@ -52,6 +52,14 @@ TEST(MonitoringPlugin, EveryRunThatCannotReadIsUnknown) {
          {"-t", "soon", "Refused.txt", "Input,No=1"},
          "S7 UNKNOWN - -t takes whole seconds from 1 to 30, not 'soon'\n"},
         {"timeout without seconds", {"-t"}, "S7 UNKNOWN - -t takes whole seconds from 1 to 30, not ''\n"},
+        // The bounds are taken: the run goes on to the controller.
+        {"timeout of the longest, 30 s",
+         {"-t", "30", "Refused.txt", "Input,No=1"},
+         "S7 UNKNOWN - Unit Connection: SPS TCP : Connection refused"},
+        // The retry's pause ends at the run time limit, which the message names.
+        {"timeout of the shortest, 1 s",
+         {"--timeout", "1", "Refused.txt", "Input,No=1"},
+         "S7 UNKNOWN - Unit Connection: SPS Run time limit of 1 s reached\n"},
         {"unknown option",
          {"-w", "80", "Refused.txt", "Input,No=1"},
          "S7 UNKNOWN - Unknown option '-w'; usage: check_brimtoquel [-t SECONDS] PROFILE SELECTION [Profiler.Prf] "

@@ -56,10 +56,25 @@ TEST(MonitoringPlugin, StatusLinePerfdataAndChannelsBeyondALimit) {
          "'EW2: Spare'=65535;;;;\n",
          0},
         {"no channel", {}, "S7 OK - (SPS) Boiler house: Word-Values for Input\n", 0},
-        {"inside the limits",
+        // A value on a limit is within it: every limit is strict.
+        {"on the warn limit above",
          {channel("EW64: Boiler temperature", "degC", 80.0f, boiler)},
          "S7 OK - (SPS) Boiler house: Word-Values for Input | 'EW64: Boiler temperature [degC]'=80.0;~:80;5:95;;\n",
          0},
+        {"on the error limit above, beyond warn",
+         {channel("EW64: Boiler temperature", "degC", 95.0f, boiler)},
+         "S7 WARNING - (SPS) Boiler house: Word-Values for Input | 'EW64: Boiler temperature [degC]'=95.0;~:80;5:95;;\n"
+         "EW64: Boiler temperature = 95.0 degC (warn above 80)\n",
+         1},
+        {"on the warn limit below",
+         {channel("EW66: Level", "%", std::int64_t{10}, limits(std::nullopt, 10, std::nullopt, 5))},
+         "S7 OK - (SPS) Boiler house: Word-Values for Input | 'EW66: Level'=10%;10:;5:;;\n",
+         0},
+        {"on the error limit below, beyond warn",
+         {channel("EW66: Level", "%", std::int64_t{5}, limits(std::nullopt, 10, std::nullopt, 5))},
+         "S7 WARNING - (SPS) Boiler house: Word-Values for Input | 'EW66: Level'=5%;10:;5:;;\n"
+         "EW66: Level = 5 % (warn below 10)\n",
+         1},
         {"beyond warn",
          {channel("EW64: Boiler temperature", "degC", 80.5f, boiler)},
          "S7 WARNING - (SPS) Boiler house: Word-Values for Input | 'EW64: Boiler temperature [degC]'=80.5;~:80;5:95;;\n"

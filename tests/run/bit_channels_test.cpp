@@ -149,6 +149,11 @@ TEST(BitChannels, PlanDecodesEachBitFromItsByteAndLeavesTheRequestAsItIs) {
          {"* EW0: E;;LReal", "* E1.7: in", "* E2.0: beyond"},
          {"EW0: E @0", "E1.7: in @1.7"},
          8},
+        {"merkers: a bit past the 8 bytes stays out though the last value's read reaches it",
+         "Merker,Strt=0,No=5",
+         {"* MW6: Count;;DInt", "* M8.0: Something"},
+         {"MW0:  @0", "MW2:  @2", "MW4:  @4", "MW6: Count @6"},
+         10},
         {"a data block's bit addresses", "DBase=3,Strt=10,No=1", {"* DB3.DBX11.6: m"}, {"DB3.DBX11.6: m @1.6"}, 2},
     };
     for (const Case& c : cases) {
