@@ -22,6 +22,7 @@
 #include "fuzz_check.h"
 #include "platform/platform.h"
 #include "settings/parameter_line.h"
+#include "settings/selection_hints.h"
 #include "settings/selection_words.h"
 #include "text/failure.h"
 #include "text/text.h"
@@ -68,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Selection run;
     try {
-        run = interpret_parameter_line(line);
+        run = interpret_selection(line);
     } catch (const ParseFailure&) {
         return 0;
     }

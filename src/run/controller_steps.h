@@ -3,7 +3,8 @@
 #pragma once
 
 #include "plc/client.h"
-#include "run/run_sequence.h"
+#include "run/results.h"
+#include "run/startup.h"
 #include "settings/channel_plan.h"
 #include "settings/parameter_line.h"
 #include "settings/profile.h"

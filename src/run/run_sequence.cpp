@@ -10,6 +10,7 @@
 #include "settings/parameter_line.h"
 #include "settings/profile.h"
 #include "settings/program_options.h"
+#include "settings/selection_hints.h"
 #include "settings/selection_words.h"
 #include "settings/usage.h"
 #include "text/failure.h"
@@ -64,7 +65,7 @@ int run_sensor(const StartUp& given_startup, Results& results, const std::vector
         if (arguments.empty()) messages::diagnostic(startup.program, messages::see_help);
         return 0;
     }
-    const settings::Selection selection = settings::interpret_parameter_line(parameter_line);
+    const settings::Selection selection = settings::interpret_selection(parameter_line);
     // The run goes on without the words it does not know; whoever wrote them
     // learns what they probably meant.
     const std::vector<std::string> selection_warnings = settings::stray_word_warnings(selection);

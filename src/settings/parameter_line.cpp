@@ -1,6 +1,5 @@
 #include "settings/parameter_line.h"
 
-#include "settings/selection_hints.h"
 #include "text/failure.h"
 #include "text/text.h"
 
@@ -23,12 +22,11 @@ std::string before(std::string_view stop, std::string_view s) {
     return copy(t, 1, position_of(stop, t) - 1);
 }
 
-// The number after option; one that does not parse ends the run, saying what
-// to write instead.
-std::int32_t selection_number(std::string_view option, const std::string& value, std::string_view line) {
+// The number after option; one that does not parse ends the run.
+std::int32_t selection_number(std::string_view option, const std::string& value) {
     std::int32_t v = 0;
     if (text::try_parse_integer(value, v)) return v;
-    throw ParseFailure(value, "selection " + std::string(option), selection_number_hint(option, value, line));
+    throw SelectionNumberFailure(value, option);
 }
 
 }  // namespace
@@ -51,19 +49,19 @@ Selection interpret_parameter_line(std::string parameter_line) {
 
     const std::string_view block_keyword = plc::row_of(plc::Area::DataBlock).keyword;
     if (position_of(block_keyword, line))
-        s.data_block = selection_number(block_keyword, before(",", after(block_keyword, line)), line);
+        s.data_block = selection_number(block_keyword, before(",", after(block_keyword, line)));
 
     s.selection_token = selection_token(line);
     const std::string& token = s.selection_token;
 
     if (position_of(start_option, token))
-        s.start_address = selection_number(start_option, before(",", after(start_option, token)), line);
+        s.start_address = selection_number(start_option, before(",", after(start_option, token)));
     if (position_of(count_option, token))
-        s.word_count = selection_number(count_option, before(",", text::trimmed(after(count_option, token))), line);
+        s.word_count = selection_number(count_option, before(",", text::trimmed(after(count_option, token))));
 
     if (position_of(group_option, token) && position_of(overview_word, line)) {
         s.word_count = 1;
-        s.start_address = selection_number(group_option, before(" ", after(group_option, token)), line);
+        s.start_address = selection_number(group_option, before(" ", after(group_option, token)));
         s.collected_area.reset();
         s.collects_group = true;
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "plc/areas.h"
+#include "text/failure.h"
 #include "values/value_types.h"
 
 namespace settings {
@@ -59,7 +60,20 @@ struct Selection {
 
 std::string join_parameter_line(const std::vector<std::string>& arguments);
 
-// Throws ParseFailure on a number that does not parse.
+// A number of the selection that does not parse.
+class SelectionNumberFailure : public ParseFailure {
+public:
+    SelectionNumberFailure(const std::string& value, std::string_view option)
+        : ParseFailure(value, "selection " + std::string(option)), option_(option) {}
+    // One of the options above, or the data block's keyword.
+    std::string_view option() const { return option_; }
+
+private:
+    std::string_view option_;
+};
+
+// Throws SelectionNumberFailure on a number that does not parse
+// (selection_hints.h adds what to write instead).
 Selection interpret_parameter_line(std::string parameter_line);
 
 // The second word of the line and one blank; the first word and one blank

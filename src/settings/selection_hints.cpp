@@ -80,6 +80,15 @@ std::string joined_across_blank(std::string_view parameter_line) {
 
 }  // namespace
 
+Selection interpret_selection(const std::string& parameter_line) {
+    try {
+        return interpret_parameter_line(parameter_line);
+    } catch (const SelectionNumberFailure& failure) {
+        throw ParseFailure(failure.text(), failure.where(),
+                           selection_number_hint(failure.option(), failure.text(), parameter_line));
+    }
+}
+
 std::string selection_number_hint(std::string_view option, std::string_view value, std::string_view parameter_line) {
     const std::vector<std::string> words = selection_words(selection_token(parameter_line));
 

@@ -4,7 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "settings/parameter_line.h"
+
 namespace settings {
+
+// The parameter line interpreted; a number that does not parse throws
+// ParseFailure with the hint that says what to write instead.
+Selection interpret_selection(const std::string& parameter_line);
 
 // option: the option whose number it is (",Strt=", ",No=", ",Group=", or
 // "DBase=", which the whole line is searched for); value: the text that did

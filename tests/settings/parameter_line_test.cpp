@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "settings/parameter_line.h"
+#include "settings/selection_hints.h"
 #include "text/failure.h"
 
 namespace {
@@ -211,7 +212,7 @@ TEST(InterpretParameterLine, NumbersThatDoNotParseSayWhatToWrite) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         try {
-            settings::interpret_parameter_line(c.line);
+            settings::interpret_selection(c.line);
             ADD_FAILURE() << "no failure";
         } catch (const ParseFailure& failure) {
             EXPECT_EQ(std::string(failure.what()), c.failure);
