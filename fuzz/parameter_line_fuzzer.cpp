@@ -87,9 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const plc::AreaRow& row : plc::areas)
         if (contains(line, row.keyword)) last_keyword = &row;
     if (run.collects_group) {
-        FUZZ_CHECK(!run.collected_area && run.word_count == 1 && contains(line, "OverView"));
+        FUZZ_CHECK(!run.named_area && run.word_count == 1 && contains(line, "OverView"));
     } else {
-        FUZZ_CHECK(run.collected_area == (last_keyword ? std::optional(last_keyword->area) : std::nullopt));
+        FUZZ_CHECK(run.named_area == (last_keyword ? std::optional(last_keyword->area) : std::nullopt));
     }
     // The walked areas follow the area token alone.
     FUZZ_CHECK(run.walks_overview == (token == "OverView"));

@@ -76,7 +76,7 @@ void check_lines(std::string_view file) {
 
 bool table_selected(const Selection& run, plc::Area area) {
     if (run.collects_group) return area != plc::Area::DataBlock;
-    return run.collected_area == area;
+    return run.named_area == area;
 }
 
 }  // namespace
@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Selection selection;
     selection.collects_group = (data[0] & 0x80) != 0;
     if (const int area = (data[0] & 7) % 6; area < static_cast<int>(plc::areas.size()) && !selection.collects_group)
-        selection.collected_area = plc::areas[static_cast<std::size_t>(area)].area;
+        selection.named_area = plc::areas[static_cast<std::size_t>(area)].area;
     selection.start_address = start_address(data[1], data[2]);
     selection.word_count = word_count(data[3]);
     selection.data_block = static_cast<std::int8_t>(data[4]);
@@ -109,22 +109,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(run.controller_type.rfind("S7 - ", 0) != 0);
 
     const std::int64_t window = 2 * static_cast<std::int64_t>(selection.word_count);
-    for (std::size_t t = 0; t < plc::areas.size(); ++t) {
-        for (int offset = 0; offset < name_table_size; ++offset) {
-            const std::string& name = run.names[t][static_cast<std::size_t>(offset)];
-            if (name.empty()) continue;
-            FUZZ_CHECK(offset < window && offset < 127);
-            FUZZ_CHECK(table_selected(selection, plc::areas[t].area));
-            FUZZ_CHECK(good_setting(name));
+    for (std::size_t i = 0; i < run.lines.size(); ++i) {
+        const ProfileLine& line = run.lines[i];
+        FUZZ_CHECK(line.offset >= 0 && line.offset < window && line.offset < 127);
+        FUZZ_CHECK(good_setting(line.text));
+        FUZZ_CHECK(line.name == line.text.substr(0, line.text.find(';')));
+        if (line.bit < 0) {
+            FUZZ_CHECK(table_selected(selection, line.area));
+        } else {
+            FUZZ_CHECK(!selection.collects_group && selection.named_area == line.area);
+            FUZZ_CHECK(line.bit <= 7);
         }
-    }
-    for (std::size_t i = 0; i < run.bits.size(); ++i) {
-        const BitLine& bit = run.bits[i];
-        FUZZ_CHECK(!selection.collects_group && selection.collected_area == bit.area);
-        FUZZ_CHECK(bit.offset >= 0 && bit.offset < window && bit.offset < 127);
-        FUZZ_CHECK(bit.bit >= 0 && bit.bit <= 7);
-        FUZZ_CHECK(good_setting(bit.name_text));
-        for (std::size_t k = 0; k < i; ++k) FUZZ_CHECK(run.bits[k].offset != bit.offset || run.bits[k].bit != bit.bit);
+        // One record per word or bit.
+        for (std::size_t k = 0; k < i; ++k)
+            FUZZ_CHECK(run.lines[k].area != line.area || run.lines[k].offset != line.offset ||
+                       run.lines[k].bit != line.bit);
     }
     return 0;
 }

@@ -184,9 +184,9 @@ void check_data_block_type(const std::string& name, ValueType type) {
     while (!end.empty() && end.back() == ' ') end.remove_suffix(1);
     while (end.rfind(';') != std::string_view::npos && is_setting_part(end.substr(end.rfind(';') + 1)))
         end = end.substr(0, end.rfind(';'));
-    FUZZ_CHECK(!row_of(type).legacy || type == ValueType::Int);
+    FUZZ_CHECK(!row_of(type).word_lines_only || type == ValueType::Int);
     for (const ValueTypeRow& row : value_types) {
-        if (row.legacy) continue;
+        if (row.word_lines_only) continue;
         const bool ends_with_it = end.ends_with(";" + std::string(row.name));
         FUZZ_CHECK(ends_with_it == (type == row.type));
     }
@@ -355,7 +355,7 @@ void check_settings(const std::string& name) {
     }
     if (!whole.error)
         for (const bool data_block : {false, true})
-            FUZZ_CHECK(values::named_type(whole.typed_text, data_block) == values::named_type(name, data_block));
+            FUZZ_CHECK(settings::named_type(whole.typed_text, data_block) == settings::named_type(name, data_block));
 }
 
 // A line of the profile cannot hold a line end or Ctrl-Z.
@@ -449,13 +449,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     selection.word_count = words;
     selection.type_override = settings::override_type(parameter_line);
     settings::Profile profile;
-    for (std::string& name_text : profile.names[static_cast<std::size_t>(selection.walked.front())]) name_text = name;
+    for (std::int64_t offset = 0; offset < 2 * words + 8; ++offset)
+        profile.lines.push_back(settings::word_line(selection.walked.front(), offset, name));
     const settings::ChannelPlan plan = settings::plan_channels(selection, profile);
 
     FUZZ_CHECK(plan.areas.size() == 1 && !plan.capped && plan.window_bytes == 2 * words);
     const std::vector<settings::PlannedChannel>& channels = plan.areas.front().channels;
     const bool overridden = selection.type_override.has_value();
-    const ValueType type = overridden ? *selection.type_override : named_type(name, data_block);
+    const ValueType type = overridden ? *selection.type_override : settings::named_type(name, data_block);
     check_type_choice(name, parameter_line, type, overridden, data_block);
     if (data_block && !overridden) check_data_block_type(name, type);
 

@@ -8,13 +8,6 @@ namespace settings {
 
 namespace {
 
-// Every setting holds one of these.
-bool has_operator(std::string_view part) {
-    for (const char c : part)
-        if (c == '=' || c == '<' || c == '>') return true;
-    return false;
-}
-
 // The limit the key sets; nullptr for a key that sets none.
 template <typename Settings>
 auto limit_of(Settings& settings, SettingKey key) -> decltype(&settings.warn_above) {
@@ -51,6 +44,12 @@ bool read_scale(std::string_view numbers, Scale& scale) {
 
 }  // namespace
 
+bool is_setting(std::string_view text) {
+    for (const char c : text)
+        if (c == '=' || c == '<' || c == '>') return true;
+    return false;
+}
+
 std::optional<SettingNumber> setting_number(std::string_view text) {
     SettingNumber number;
     if (!read_number(text, number)) return std::nullopt;
@@ -65,7 +64,7 @@ PartRead read_setting(std::string_view part, ChannelSettings& settings) {
         break;
     }
     if (!row) {
-        if (!has_operator(part)) return {};
+        if (!is_setting(part)) return {};
         return {std::nullopt, SettingFault::UnknownKey};
     }
     const std::string_view rest = part.substr(row->prefix.size());

@@ -24,6 +24,9 @@ struct SettingNumber {
 // The number text reads, or nothing (also for a value beyond a double's range).
 std::optional<SettingNumber> setting_number(std::string_view text);
 
+// Every setting holds "=", "<" or ">": a text without them holds none.
+bool is_setting(std::string_view text);
+
 enum class SettingKey { Scale, Decimals, WarnAbove, WarnBelow, ErrorAbove, ErrorBelow, Lookup };
 
 struct SettingKeyRow {

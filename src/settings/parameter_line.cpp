@@ -45,7 +45,7 @@ Selection interpret_parameter_line(std::string parameter_line) {
 
     // The later keyword in the table wins, wherever each stands.
     for (const plc::AreaRow& row : plc::areas)
-        if (position_of(row.keyword, line)) s.collected_area = row.area;
+        if (position_of(row.keyword, line)) s.named_area = row.area;
 
     const std::string_view block_keyword = plc::row_of(plc::Area::DataBlock).keyword;
     if (position_of(block_keyword, line))
@@ -62,7 +62,7 @@ Selection interpret_parameter_line(std::string parameter_line) {
     if (position_of(group_option, token) && position_of(overview_word, line)) {
         s.word_count = 1;
         s.start_address = selection_number(group_option, before(" ", after(group_option, token)));
-        s.collected_area.reset();
+        s.named_area.reset();
         s.collects_group = true;
     }
 

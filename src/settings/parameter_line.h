@@ -39,7 +39,7 @@ struct Selection {
     // The area whose word lines the profile gives names from: the last of
     // the area keywords anywhere in the line; none without one, and none in
     // an overview group (which collects inputs, outputs and merkers).
-    std::optional<plc::Area> collected_area;
+    std::optional<plc::Area> named_area;
     std::int32_t data_block = 0;
     std::string selection_token;  // the second word and one blank
     std::int32_t start_address = 0;

@@ -1,8 +1,6 @@
 // The profile: how to reach the controller, and the names of its words.
 #pragma once
 
-#include <array>
-#include <bitset>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,33 +9,13 @@
 
 #include "plc/areas.h"
 #include "settings/parameter_line.h"
-#include "values/presentation.h"
-#include "values/value_types.h"
+#include "settings/profile_lines.h"
 
 namespace settings {
 
-inline constexpr int name_table_size = 128;
-using NameTable = std::array<std::string, name_table_size>;
-
-// The settings of a stored word line that has any: where it stands, the type
-// its whole name text names (not cut to a name's 99 characters), and what its
-// settings make of the value shown.
-struct WordSettings {
-    plc::Area area = plc::Area::Input;
-    std::int64_t offset = 0;
-    values::ValueType type = values::ValueType::Int;
-    values::Presentation presentation;
-};
-
-// A bit line of the selected area whose byte lies in the window
-// ("* E0.3: Pump running").
-struct BitLine {
-    plc::Area area = plc::Area::Input;
-    std::int64_t offset = 0;                           // of its byte
-    int bit = 0;                                       // 0 to 7
-    std::string name_text;                             // as a word's: at most 99 characters
-    std::optional<values::Presentation> presentation;  // what its settings make of the value; none without
-};
+// A word or bit line is taken when its byte lies less than this many bytes
+// after the window's start.
+inline constexpr std::int64_t line_offset_limit = 127;
 
 // What the profile says: its texts exactly as its lines give them, and the
 // numbers read from them once the profile is known to be complete.
@@ -50,25 +28,14 @@ struct Profile {
     std::vector<std::string> keys_without_blank;
     std::string description, profile_label;
     int rack_line = 0, slot_line = 0;  // where the rack and slot were set, for messages
-    // The name texts of the selected window's words, per area by byte offset.
-    std::array<NameTable, plc::areas.size()> names;
-    // Which of those words a line names (also with an empty name).
-    std::array<std::bitset<name_table_size>, plc::areas.size()> word_lines;
-    // The settings of those words whose line has any; few lines have them.
-    std::vector<WordSettings> word_settings;
-    // The bit lines of the selected window, one per bit (a later line
-    // replaces an earlier one), in the order of the lines.
-    std::vector<BitLine> bits;
+    // The word and bit lines of the selected window, one per word or bit (a
+    // later line replaces an earlier one), in the order of the lines.
+    std::vector<ProfileLine> lines;
 
     // Set by read_numbers.
     std::int32_t rack = 0, slot = 0;
     std::uint16_t local_tsap = 0, remote_tsap = 0;
 
-    const NameTable& names_of(plc::Area area) const { return names[static_cast<std::size_t>(area)]; }
-    bool has_word_line(plc::Area area, std::int64_t offset) const {
-        return offset >= 0 && offset < name_table_size &&
-               word_lines[static_cast<std::size_t>(area)][static_cast<std::size_t>(offset)];
-    }
     bool is_logo() const { return controller_type == "LOGO!"; }
 };
 

@@ -29,39 +29,6 @@ std::int64_t bcd(std::uint64_t word) {
     return v;
 }
 
-// A part that holds "=", "<" or ">" is a setting (or a bad one, which ends the run).
-bool is_setting(std::string_view part) {
-    for (const char c : part)
-        if (c == '=' || c == '<' || c == '>') return true;
-    return false;
-}
-
-// The part after the last ";" of a data-block word line that is no setting,
-// blanks after it aside: one pass from the end over the settings.
-ValueType data_block_type(std::string_view name_text) {
-    std::size_t end = name_text.size();
-    while (end > 0 && name_text[end - 1] == ' ') --end;
-    bool setting = false;
-    for (std::size_t i = end; i-- > 0;) {
-        const char c = name_text[i];
-        // '<', '=', '>' and ';' are four codes apart from each other at most.
-        if (static_cast<unsigned char>(c - ';') > '>' - ';') continue;
-        if (c != ';') {
-            setting = true;
-            continue;
-        }
-        if (!setting) {
-            const std::string_view part = name_text.substr(i + 1, end - i - 1);
-            for (const ValueTypeRow& row : value_types)
-                if (!row.legacy && part == row.name) return row.type;
-            return ValueType::Int;
-        }
-        end = i;
-        setting = false;
-    }
-    return ValueType::Int;
-}
-
 }  // namespace
 
 const ValueTypeRow& row_of(ValueType type) {
@@ -102,20 +69,6 @@ Value decode_value(std::span<const std::uint8_t> bytes, std::int64_t offset, Val
         case ValueType::LReal: return std::bit_cast<double>(raw);
     }
     return raw;
-}
-
-ValueType named_type(std::string_view name_text, bool data_block) {
-    if (data_block) return data_block_type(name_text);
-    // ";Int", ";Bcd", ... each followed by a blank, the end, or ";" and a
-    // setting; the later row wins.
-    const ValueTypeRow* chosen = &value_types.front();
-    for_each_type_part(name_text, ';', [&](const ValueTypeRow& row, char following, std::size_t after) {
-        if (&row <= chosen) return;
-        if (following == ' ' ||
-            (following == ';' && is_setting(name_text.substr(after + 1, name_text.find(';', after + 1) - after - 1))))
-            chosen = &row;
-    });
-    return chosen->type;
 }
 
 }  // namespace values

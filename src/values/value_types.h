@@ -17,7 +17,7 @@ struct ValueTypeRow {
     ValueType type;
     std::string_view name;  // after ";" in a name text or "," in the parameter line; the unit without a unit text
     int bytes;              // 2: the word alone; 4 or 8: the word and the next one or three, most significant first
-    bool legacy;            // read from a word line before the other types existed (not from a data-block line)
+    bool word_lines_only;   // read from a word line before the other types existed, never from a data-block line
 };
 
 // Every value type. The order is the precedence: of several type parts in a
@@ -58,13 +58,6 @@ Value decode_value(std::span<const std::uint8_t> bytes, std::int64_t offset, Val
 // The bit (0 to 7) of the byte at offset: 0 or 1; a byte the span does not
 // hold reads 0.
 Value decode_bit(std::span<const std::uint8_t> bytes, std::int64_t offset, int bit);
-
-// The type a word line's name text gives by its type part; Int without one.
-// A type part counts when a blank, the end, or ";" and a setting (a part with
-// "=", "<" or ">") follows it. A data-block word line counts only a type part
-// that ends its name text, its settings aside, and is not one of the legacy
-// types (those were never read from it).
-ValueType named_type(std::string_view name_text, bool data_block = false);
 
 // Calls found(row, following) for every type name that follows mark in
 // text: ";Real" in a name text, ",Real" in the parameter line; following is

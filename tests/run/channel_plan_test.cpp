@@ -43,7 +43,10 @@ TEST(ChannelPlan, RequestReachesPastTheWindowOnlyForAWideLastValue) {
         SCOPED_TRACE(c.what);
         const settings::Selection selection = settings::interpret_parameter_line(c.parameter_line);
         settings::Profile profile;
-        std::copy(c.names.begin(), c.names.end(), profile.names[static_cast<std::size_t>(c.area)].begin());
+        for (std::size_t offset = 0; offset < c.names.size(); ++offset)
+            if (!c.names[offset].empty())
+                profile.lines.push_back(
+                    settings::word_line(c.area, static_cast<std::int64_t>(offset), c.names[offset]));
         EXPECT_EQ(settings::plan_channels(selection, profile).request_bytes, c.bytes);
     }
 }
@@ -93,8 +96,8 @@ TEST(ChannelPlan, FloatingPointValueThatIsNoNumberIsTracedAndGetsNoChannel) {
         const settings::Selection selection =
             settings::interpret_parameter_line("Plc1.txt Input,Strt=4,No=" + std::to_string(c.bytes.size() / 2));
         settings::Profile profile;
-        profile.names[0][0] = c.name_text;
-        profile.names[0][4] = "Level";
+        profile.lines.push_back(settings::word_line(plc::Area::Input, 0, c.name_text));
+        profile.lines.push_back(settings::word_line(plc::Area::Input, 4, "Level"));
         const settings::ChannelPlan plan = settings::plan_channels(selection, profile);
         plc::Client client;
         client.create();

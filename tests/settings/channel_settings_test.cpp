@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "settings/channel_settings.h"
+#include "settings/profile_lines.h"
 #include "values/value_types.h"
 
 namespace {
@@ -82,7 +83,7 @@ TEST(ChannelSettings, TypedTextEndsWithTheFirstClosingSetting) {
         ASSERT_FALSE(read.error.has_value());
         EXPECT_EQ(read.typed_text, c.typed_text);
         for (const bool data_block : {false, true})
-            EXPECT_EQ(values::named_type(read.typed_text, data_block), values::named_type(c.name_text, data_block));
+            EXPECT_EQ(settings::named_type(read.typed_text, data_block), settings::named_type(c.name_text, data_block));
     }
 }
 

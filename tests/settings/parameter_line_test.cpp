@@ -83,9 +83,9 @@ const Selection selections[] = {
 };
 
 std::string collects(const settings::Selection& s) {
-    if (s.collects_group) return s.collected_area ? "group and an area" : "group";
-    if (!s.collected_area) return "none";
-    switch (*s.collected_area) {
+    if (s.collects_group) return s.named_area ? "group and an area" : "group";
+    if (!s.named_area) return "none";
+    switch (*s.named_area) {
         case plc::Area::Input: return "inputs";
         case plc::Area::Output: return "outputs";
         case plc::Area::Merker: return "merkers";

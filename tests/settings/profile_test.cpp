@@ -2,6 +2,7 @@
 // selected area and address window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,6 @@ std::string boiler(const std::string& line_end) {
 }
 
 using settings::interpret_parameter_line;
-using settings::name_table_size;
 using settings::Profile;
 using settings::Selection;
 
@@ -50,14 +50,20 @@ void read_text(Profile& profile, const Selection& selection, std::string_view by
     settings::read_profile_text(bytes, selection, profile);
 }
 
-// Every filled name-table entry as "table offset = name", in table order.
+// Every word line with a name text as "area offset = text", in the order of
+// the areas, then of the offsets.
 std::vector<std::string> filled(const Profile& run) {
     static const char* const tables[] = {"input", "output", "merker", "data-block"};
+    std::vector<const settings::ProfileLine*> words;
+    for (const settings::ProfileLine& line : run.lines)
+        if (line.bit < 0 && !line.text.empty()) words.push_back(&line);
+    std::sort(words.begin(), words.end(), [](const auto* a, const auto* b) {
+        return a->area != b->area ? a->area < b->area : a->offset < b->offset;
+    });
     std::vector<std::string> out;
-    for (int t = 0; t < 4; ++t)
-        for (int i = 0; i < name_table_size; ++i)
-            if (!run.names[t][i].empty())
-                out.push_back(std::string(tables[t]) + " " + std::to_string(i) + " = " + run.names[t][i]);
+    for (const settings::ProfileLine* line : words)
+        out.push_back(std::string(tables[static_cast<int>(line->area)]) + " " + std::to_string(line->offset) + " = " +
+                      line->text);
     return out;
 }
 
@@ -318,7 +324,7 @@ TEST(Profile, ByteOrderMarkAtTheStartIsSkipped) {
     const Profile with_mark =
         settings::read_profile_text("\xEF\xBB\xBFIP-Addr....: 192.0.2.10\r\n* EW0: Flow\r\n", selection);
     EXPECT_EQ(with_mark.controller_address, "192.0.2.10");
-    EXPECT_EQ(with_mark.names_of(plc::Area::Input)[0], "Flow");
+    EXPECT_EQ(with_mark.lines.at(0).text, "Flow");
     // Only at the start of the file.
     const Profile later =
         settings::read_profile_text("Description: x\r\n\xEF\xBB\xBFIP-Addr....: 192.0.2.10\r\n", selection);

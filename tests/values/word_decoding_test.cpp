@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "settings/channel_plan.h"
+#include "settings/profile_lines.h"
 #include "support/temp_dir.h"
 #include "trace/byte_dump.h"
 #include "trace/trace_log.h"
@@ -32,7 +33,7 @@ struct WordType {
 
 WordType word_type(std::string_view name_text, std::string_view parameter_line, bool data_block = false) {
     const auto override = settings::override_type(parameter_line);
-    return override ? WordType{*override, true} : WordType{values::named_type(name_text, data_block), false};
+    return override ? WordType{*override, true} : WordType{settings::named_type(name_text, data_block), false};
 }
 
 struct DecodedWord {
@@ -54,7 +55,7 @@ DecodedWord decode_word(std::string_view name_text, std::string_view parameter_l
     selection.start_address = 0;
     selection.word_count = 1;
     settings::Profile profile;
-    profile.names[0][0] = std::string(name_text);
+    profile.lines.push_back(settings::word_line(plc::Area::Input, 0, name_text));
     const settings::PlannedChannel channel = settings::plan_channels(selection, profile).areas.at(0).channels.at(0);
     const std::vector<std::uint8_t> bytes = bytes_of(hex_text);
     const values::Value value = decode_value(bytes, (hex_position - 1) / 2, channel.type);
