@@ -56,6 +56,7 @@
 #include "settings/channel_settings.h"
 #include "settings/parameter_line.h"
 #include "settings/profile.h"
+#include "support/setting_text.h"
 #include "text/failure.h"
 #include "text/text.h"
 #include "trace/byte_dump.h"
@@ -338,10 +339,10 @@ void check_settings(const std::string& name) {
         settings::ChannelSettings settings;
         const settings::PartRead read = settings::read_setting(part, settings);
         FUZZ_CHECK(!(read.key && read.fault));
-        if (read.key) FUZZ_CHECK(settings::setting_text(settings, *read.key) == part);
+        if (read.key) FUZZ_CHECK(test_support::setting_text(settings, *read.key) == part);
         if (!read.key) {
             for (const settings::SettingKeyRow& row : settings::setting_keys)
-                FUZZ_CHECK(settings::setting_text(settings, row.key).empty());
+                FUZZ_CHECK(test_support::setting_text(settings, row.key).empty());
         }
         if (!read.key && !read.fault) FUZZ_CHECK(part.find_first_of("=<>") == std::string::npos);
         if (read.fault && !first_fault) first_fault = part;
@@ -350,7 +351,7 @@ void check_settings(const std::string& name) {
     FUZZ_CHECK(whole.error.has_value() == first_fault.has_value());
     if (whole.error) FUZZ_CHECK(whole.error->part == *first_fault);
     for (const settings::SettingKeyRow& row : settings::setting_keys) {
-        const std::string text = settings::setting_text(whole.settings, row.key);
+        const std::string text = test_support::setting_text(whole.settings, row.key);
         if (!text.empty()) FUZZ_CHECK(std::find(parts.begin(), parts.end(), text) != parts.end());
     }
     if (!whole.error)

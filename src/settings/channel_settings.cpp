@@ -50,12 +50,6 @@ bool is_setting(std::string_view text) {
     return false;
 }
 
-std::optional<SettingNumber> setting_number(std::string_view text) {
-    SettingNumber number;
-    if (!read_number(text, number)) return std::nullopt;
-    return number;
-}
-
 PartRead read_setting(std::string_view part, ChannelSettings& settings) {
     const SettingKeyRow* row = nullptr;
     for (const SettingKeyRow& r : setting_keys) {
@@ -123,27 +117,6 @@ SettingsRead read_settings(std::string_view name_text) {
     }
     read.typed_text = name_text.substr(0, typed_end);
     return read;
-}
-
-std::string setting_text(const ChannelSettings& settings, SettingKey key) {
-    std::string prefix;
-    for (const SettingKeyRow& row : setting_keys)
-        if (row.key == key) prefix = std::string(row.prefix);
-    switch (key) {
-        case SettingKey::Scale:
-            if (!settings.scale) return "";
-            for (const SettingNumber& n :
-                 {settings.scale->raw_low, settings.scale->raw_high, settings.scale->low, settings.scale->high})
-                prefix.append(n.text).push_back(',');
-            prefix.pop_back();
-            return prefix;
-        case SettingKey::Decimals: return settings.decimals ? prefix.append(settings.decimals->text) : "";
-        case SettingKey::Lookup: return settings.lookup ? prefix.append(*settings.lookup) : "";
-        default: {
-            const std::optional<SettingNumber>* limit = limit_of(settings, key);
-            return limit && *limit ? prefix.append((*limit)->text) : "";
-        }
-    }
 }
 
 }  // namespace settings

@@ -21,9 +21,6 @@ struct SettingNumber {
     std::string_view text;
 };
 
-// The number text reads, or nothing (also for a value beyond a double's range).
-std::optional<SettingNumber> setting_number(std::string_view text);
-
 // Every setting holds "=", "<" or ">": a text without them holds none.
 bool is_setting(std::string_view text);
 
@@ -91,9 +88,5 @@ struct PartRead {
     std::optional<SettingFault> fault;
 };
 PartRead read_setting(std::string_view part, ChannelSettings& settings);
-
-// The setting of key as a line writes it ("warn>80", "scale=0,27648,0,150");
-// empty when the settings do not have it.
-std::string setting_text(const ChannelSettings& settings, SettingKey key);
 
 }  // namespace settings

@@ -8,6 +8,7 @@
 
 #include "settings/channel_settings.h"
 #include "settings/profile_lines.h"
+#include "support/setting_text.h"
 #include "values/value_types.h"
 
 namespace {
@@ -15,11 +16,24 @@ namespace {
 using settings::SettingFault;
 using settings::SettingKey;
 
+// A number as a setting reads it, with the text it kept: a limit's.
+struct ReadNumber {
+    double value;
+    std::string text;
+};
+std::optional<ReadNumber> setting_number(const std::string& text) {
+    settings::ChannelSettings read;
+    std::string part = "warn>";
+    part += text;
+    if (settings::read_setting(part, read).fault || !read.warn_above) return std::nullopt;
+    return ReadNumber{read.warn_above->value, std::string(read.warn_above->text)};
+}
+
 // Every setting the text gives, in the table's order, as a line writes it.
 std::vector<std::string> settings_of(const settings::ChannelSettings& settings) {
     std::vector<std::string> texts;
     for (const settings::SettingKeyRow& row : settings::setting_keys) {
-        const std::string text = settings::setting_text(settings, row.key);
+        const std::string text = test_support::setting_text(settings, row.key);
         if (!text.empty()) texts.push_back(text);
     }
     return texts;
@@ -107,7 +121,7 @@ TEST(ChannelSettings, NumbersAndTheirValues) {
 
     for (const char* text : {"0", "-1", "+1", "12.5", "-0.000001", "123456789012345678901234567890"}) {
         SCOPED_TRACE(text);
-        const auto number = settings::setting_number(text);
+        const auto number = setting_number(text);
         ASSERT_TRUE(number.has_value());
         EXPECT_EQ(number->value, std::stod(text));
         EXPECT_EQ(number->text, text);
@@ -115,10 +129,12 @@ TEST(ChannelSettings, NumbersAndTheirValues) {
     for (const char* text : {"", "+", "-", ".5", "5.", "1e3", "1E3", "1,5", " 1", "1 ", "0x10", "--1", "1.2.3", "inf",
                              "nan", "\xd9\xa1"}) {
         SCOPED_TRACE(text);
-        EXPECT_FALSE(settings::setting_number(text).has_value());
+        EXPECT_FALSE(setting_number(text).has_value());
     }
     // Beyond a double's range.
-    EXPECT_FALSE(settings::setting_number("1" + std::string(400, '0')).has_value());
+    std::string beyond(401, '0');
+    beyond[0] = '1';
+    EXPECT_FALSE(setting_number(beyond).has_value());
 }
 
 TEST(ChannelSettings, BadPartIsNamedWithItsFault) {
@@ -174,7 +190,7 @@ TEST(ChannelSettings, SettingShowsBackAsItWasRead) {
         const settings::PartRead read = settings::read_setting(part, settings);
         ASSERT_FALSE(read.fault.has_value());
         ASSERT_TRUE(read.key.has_value());
-        EXPECT_EQ(settings::setting_text(settings, *read.key), part);
+        EXPECT_EQ(test_support::setting_text(settings, *read.key), part);
     }
     settings::ChannelSettings settings;
     EXPECT_FALSE(settings::read_setting("degC", settings).key.has_value());

@@ -1,0 +1,39 @@
+// A setting as a line writes it, from what the reading kept: the tests and
+// the fuzzer check that reading keeps each setting's own text.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "settings/channel_settings.h"
+
+namespace test_support {
+
+// The setting of key ("warn>80", "scale=0,27648,0,150"); empty when the
+// settings do not have it.
+inline std::string setting_text(const settings::ChannelSettings& s, settings::SettingKey key) {
+    using settings::SettingKey;
+    std::string prefix;
+    for (const settings::SettingKeyRow& row : settings::setting_keys)
+        if (row.key == key) prefix = std::string(row.prefix);
+    const auto limit = [&](const std::optional<settings::SettingNumber>& n) {
+        return n ? prefix.append(n->text) : std::string();
+    };
+    switch (key) {
+        case SettingKey::Scale:
+            if (!s.scale) return "";
+            for (const settings::SettingNumber& n : {s.scale->raw_low, s.scale->raw_high, s.scale->low, s.scale->high})
+                prefix.append(n.text).push_back(',');
+            prefix.pop_back();
+            return prefix;
+        case SettingKey::Decimals: return limit(s.decimals);
+        case SettingKey::Lookup: return s.lookup ? prefix.append(*s.lookup) : "";
+        case SettingKey::WarnAbove: return limit(s.warn_above);
+        case SettingKey::WarnBelow: return limit(s.warn_below);
+        case SettingKey::ErrorAbove: return limit(s.error_above);
+        case SettingKey::ErrorBelow: return limit(s.error_below);
+    }
+    return "";
+}
+
+}  // namespace test_support
