@@ -44,6 +44,13 @@ const char* area_word(plc::Area area) {
 
 std::string block(const Asked& a) { return "DB " + decimal_text(a.data_block); }
 
+// What to correct: the selection's options, or for "Lines" the profile lines
+// of the refused item.
+std::string remedy(const Asked& a, std::string_view selection_remedy) {
+    if (a.lines.empty()) return std::string(selection_remedy);
+    return "check the profile lines " + std::string(a.lines);
+}
+
 std::string put_get_refused(const Asked&) {
     return "the controller refuses remote reads: S7-1200/1500: in the CPU's properties, Protection & Security > "
            "Connection mechanisms, permit access with PUT/GET communication from remote partners, then download the "
@@ -52,22 +59,24 @@ std::string put_get_refused(const Asked&) {
 
 std::string block_missing(const Asked& a) {
     if (a.area != plc::Area::DataBlock) return "";
-    return block(a) + " does not exist in the controller: check DBase= and the profile";
+    return block(a) + " does not exist in the controller: " + remedy(a, "check DBase= and the profile");
 }
 
 std::string outside(const Asked& a) {
     const Words w = words_of(a);
     // Windows and blocks a request cannot address are never asked for.
     if (a.area == plc::Area::DataBlock && !plc::block_addressable(a.data_block))
-        return block(a) + " is no block number a read can ask for: check DBase=";
+        return block(a) + " is no block number a read can ask for: " + remedy(a, "check DBase=");
     if (!plc::window_addressable(a.start_address, plc::amount_to_ask(a.byte_count)))
-        return w.text + " " + w.verb + " beyond the addresses a read can ask for: check Strt= and No=";
+        return w.text + " " + w.verb + " beyond the addresses a read can ask for: " + remedy(a, "check Strt= and No=");
     if (a.area == plc::Area::DataBlock)
         return w.text + " " + w.verb + " outside " + block(a) + ", or " + block(a) +
-               " has optimized block access (switch it off in the block's properties and download)";
+               " has optimized block access (switch it off in the block's properties and download)" +
+               (a.lines.empty() ? "" : "; " + remedy(a, ""));
     const std::int64_t end = a.start_address + std::max<std::int64_t>(a.byte_count, 1) - 1;
     return w.text + " (" + area_word(a.area) + " bytes " + decimal_text(a.start_address) + " to " + decimal_text(end) +
-           ") " + w.verb + " outside the controller's " + area_word(a.area) + "s: choose Strt= and No= within them";
+           ") " + w.verb + " outside the controller's " + area_word(a.area) +
+           "s: " + remedy(a, "choose Strt= and No= within them");
 }
 
 std::string too_large(const Asked&) { return "the controller refuses a reply this large: read fewer words with No="; }

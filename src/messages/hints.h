@@ -26,6 +26,9 @@ struct Asked {
     std::int32_t data_block = 0;
     std::int32_t start_address = 0;
     std::int64_t byte_count = 0;
+    // "Lines": the profile lines of the refused item, as their channels are
+    // named; empty for an area selection.
+    std::string_view lines;
 };
 
 // The hint for a refusal of the call; empty when there is none.

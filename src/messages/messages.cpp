@@ -35,6 +35,17 @@ std::string selection_reads_no_word(std::string_view selection, bool overview) {
                      : "give ,No= from 1 to 32");
 }
 
+std::string selection_reads_no_line(std::string_view selection, std::string_view tag,
+                                    const std::vector<std::string>& tags) {
+    const std::string said = "Error 1010: Selection '" + std::string(selection) + "' reads no line: ";
+    if (tag.empty())
+        return said + "the profile has no address line such as * EW0: Name, * DB10.DBW4: Name or * M10.7: Name";
+    std::string known;
+    for (const std::string& t : tags) known += (known.empty() ? "" : ", ") + t;
+    return said + "no line of the profile carries ;tag=" + std::string(tag) +
+           (tags.empty() ? "; it has no tags" : "; its tags: " + known);
+}
+
 namespace {
 
 // " IP-Addr....: (written without the blank after the colon), SPS-Slot...:"
@@ -74,6 +85,11 @@ std::string stray_option(std::string_view word, std::string_view resembles, cons
     const std::string said = std::string(word) + " is no option of the selection and is left out";
     return resembles.empty() ? said + "; the options are " + listed(known)
                              : said + ": did you mean " + std::string(resembles) + "?";
+}
+
+std::string lines_option_left_out(std::string_view word, bool type_override) {
+    return std::string(word) + " does not apply to Lines and is left out: " +
+           (type_override ? "each line's type part gives its type" : "Lines reads every address line of the profile");
 }
 
 std::string stray_area_word(std::string_view word, std::string_view resembles, const std::vector<std::string>& known) {

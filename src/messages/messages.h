@@ -27,6 +27,10 @@ std::string selection_names_no_area(std::string_view selection);  // Error 1010
 // An overview reads one word of each area at its ,Group= address: the hint
 // names that option instead of ,No=.
 std::string selection_reads_no_word(std::string_view selection, bool overview = false);  // Error 1010
+// "Lines" that reads no line: the profile has no address line, or none
+// carries the tag (the tags it has are named).
+std::string selection_reads_no_line(std::string_view selection, std::string_view tag,
+                                    const std::vector<std::string>& tags);  // Error 1010
 // For standard error, with Error 1007: which keys are missing, and which of
 // them a line writes without the blank after the colon.
 std::string profile_lacks(std::string_view path, const std::vector<std::string>& keys,
@@ -37,6 +41,8 @@ std::string profile_invalid_lacking(const std::vector<std::string>& keys,
 // A word of the selection that no option matches, and the known word it
 // resembles (empty for none: the known words are listed instead).
 std::string stray_option(std::string_view word, std::string_view resembles, const std::vector<std::string>& known);
+// An option of an area selection in a "Lines" selection: it does not apply.
+std::string lines_option_left_out(std::string_view word, bool type_override);
 std::string stray_area_word(std::string_view word, std::string_view resembles, const std::vector<std::string>& known);
 // Hints after Error 1009 for a number of the selection that does not parse:
 // a blank that cut the selection short, an option whose number ran into the

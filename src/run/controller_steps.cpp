@@ -11,11 +11,13 @@
 #include "platform/platform.h"
 #include "plc/area_read.h"
 #include "plc/connection.h"
+#include "plc/item_read.h"
 #include "plc/refusal.h"
 #include "plc/wire_checks.h"
 #include "text/text.h"
 #include "trace/byte_dump.h"
 #include "trace/connection_lines.h"
+#include "trace/item_lines.h"
 #include "trace/read_lines.h"
 
 namespace run {
@@ -82,9 +84,17 @@ bool succeeded_else_reported(const StartUp& startup, Results& results, int resul
 // What the run asks for, as the hints name it; the read's failure reported
 // for the area.
 messages::Asked asked_of(const RunSettings& c, plc::Area area = plc::Area::Input) {
-    return {c.profile.controller_address, c.profile.is_logo(),        c.profile.rack, c.profile.slot,
-            c.profile.local_tsap_text,    c.profile.remote_tsap_text, area,           c.selection.data_block,
-            c.selection.start_address,    c.plan.request_bytes};
+    return {c.profile.controller_address,
+            c.profile.is_logo(),
+            c.profile.rack,
+            c.profile.slot,
+            c.profile.local_tsap_text,
+            c.profile.remote_tsap_text,
+            area,
+            c.selection.data_block,
+            c.selection.start_address,
+            c.plan.request_bytes,
+            {}};
 }
 
 // A connection closed before the connection request was confirmed is the
@@ -170,52 +180,81 @@ std::int64_t part_bytes(const plc::Client& client, trace::TraceLog& log, std::in
     return part;
 }
 
+// The channel's value from the bytes of its area or item, as its line's
+// settings present it; none for a value that is no finite number.
+void show_channel(const settings::PlannedChannel& channel, std::span<const std::uint8_t> bytes,
+                  const std::vector<values::Presentation>& presentations, Results& results) {
+    const bool bit = channel.bit >= 0;
+    const values::Value value = bit ? values::decode_bit(bytes, channel.offset, channel.bit)
+                                    : values::decode_value(bytes, channel.offset, channel.type);
+    if (!values::is_finite(value)) {
+        trace::value_not_finite(results.trace, channel.name, channel.type, bytes, channel.offset);
+        return;
+    }
+    if (channel.presentation < 0 && !bit) {
+        formats::add_channel(results.document, channel.name, channel.unit, value);
+        return;
+    }
+    if (channel.presentation < 0) {
+        formats::Channel shown;
+        shown.name = channel.name;
+        shown.unit = channel.unit;
+        shown.value = value;
+        shown.bit = true;
+        formats::add_channel(results.document, std::move(shown));
+        return;
+    }
+    const values::Presentation& p = presentations[static_cast<std::size_t>(channel.presentation)];
+    values::ShownValue shown = values::shown_value(value, p);
+    // A scale can take a value beyond a double's range.
+    if (!values::is_finite(shown.value)) {
+        trace::value_not_finite(results.trace, channel.name, channel.type, bytes, channel.offset);
+        return;
+    }
+    formats::Channel shaped;
+    shaped.name = channel.name;
+    shaped.unit = channel.unit;
+    shaped.value = shown.value;
+    shaped.limits = p.limits;
+    shaped.text = std::move(shown.text);
+    shaped.decimals = p.decimals;
+    shaped.lookup = p.lookup;
+    // A scaled bit shows other values than 0 and 1.
+    shaped.bit = bit && !p.scale;
+    formats::add_channel(results.document, std::move(shaped));
+}
+
 void show_area(const settings::AreaPlan& area, const plc::AreaReply& reply, Results& results) {
     const plc::AreaRow& row = plc::row_of(area.area);
     const std::span<const std::uint8_t> bytes = reply.bytes[row.item];
     const bool failed = reply.item_results[row.item] != 0;
     trace::area_bytes(results.trace, row, failed, bytes);
     if (failed) return;
-    for (const settings::PlannedChannel& channel : area.channels) {
-        const bool bit = channel.bit >= 0;
-        const values::Value value = bit ? values::decode_bit(bytes, channel.offset, channel.bit)
-                                        : values::decode_value(bytes, channel.offset, channel.type);
-        if (!values::is_finite(value)) {
-            trace::value_not_finite(results.trace, channel.name, channel.type, bytes, channel.offset);
-            continue;
-        }
-        if (channel.presentation < 0 && !bit) {
-            formats::add_channel(results.document, channel.name, channel.unit, value);
-            continue;
-        }
-        if (channel.presentation < 0) {
-            formats::Channel shown;
-            shown.name = channel.name;
-            shown.unit = channel.unit;
-            shown.value = value;
-            shown.bit = true;
-            formats::add_channel(results.document, std::move(shown));
-            continue;
-        }
-        const values::Presentation& p = area.presentations[static_cast<std::size_t>(channel.presentation)];
-        values::ShownValue shown = values::shown_value(value, p);
-        // A scale can take a value beyond a double's range.
-        if (!values::is_finite(shown.value)) {
-            trace::value_not_finite(results.trace, channel.name, channel.type, bytes, channel.offset);
-            continue;
-        }
-        formats::Channel shaped;
-        shaped.name = channel.name;
-        shaped.unit = channel.unit;
-        shaped.value = shown.value;
-        shaped.limits = p.limits;
-        shaped.text = std::move(shown.text);
-        shaped.decimals = p.decimals;
-        shaped.lookup = p.lookup;
-        // A scaled bit shows other values than 0 and 1.
-        shaped.bit = bit && !p.scale;
-        formats::add_channel(results.document, std::move(shaped));
-    }
+    for (const settings::PlannedChannel& channel : area.channels)
+        show_channel(channel, bytes, area.presentations, results);
+}
+
+// The channels past the format's cap, traced.
+void trace_channels_left_out(const RunSettings& c, Results& results) {
+    const auto shown =
+        std::count_if(results.document.entries.begin(), results.document.entries.end(),
+                      [](const formats::Entry& e) { return std::holds_alternative<formats::Channel>(e); });
+    const int limit = output_format(c.startup).settings().channel_cap;
+    if (limit > 0 && shown > limit) trace::channels_left_out(results.trace, shown - limit, limit);
+}
+
+// "Lines": a refused item names its lines after the hint.
+HintOf item_hint(const RunSettings& c, std::size_t item) {
+    return [&c, item](int result) {
+        const plc::ReadItem& read = c.plan.items[item];
+        messages::Asked asked = asked_of(c, read.area);
+        asked.data_block = read.block;
+        asked.start_address = static_cast<std::int32_t>(read.start);
+        asked.byte_count = read.bytes;
+        asked.lines = c.plan.item_lines[item];
+        const std::string hint = messages::hint(messages::Call::Read, plc::refusal_of(result), asked);
+        return hint.empty() ? "the controller refuses the profile lines " + std::string(asked.lines) : hint;
+    };
 }
 
 }  // namespace
@@ -266,11 +305,7 @@ void read_and_show(const RunSettings& c, const plc::Client& client, Results& res
     for (const settings::AreaPlan& area : plan.areas) channels += area.channels.size();
     results.document.entries.reserve(channels);
     for (const settings::AreaPlan& area : plan.areas) show_area(area, reply, results);
-    const auto shown =
-        std::count_if(results.document.entries.begin(), results.document.entries.end(),
-                      [](const formats::Entry& e) { return std::holds_alternative<formats::Channel>(e); });
-    const int limit = output_format(c.startup).settings().channel_cap;
-    if (limit > 0 && shown > limit) trace::channels_left_out(results.trace, shown - limit, limit);
+    trace_channels_left_out(c, results);
 
     // A selected area the controller did not answer for is an error, not an
     // empty success; of the overview's three areas only when all failed.
@@ -281,6 +316,29 @@ void read_and_show(const RunSettings& c, const plc::Client& client, Results& res
                                            [&](const settings::AreaPlan& a) { return result_of(a) != 0; }))
         succeeded_else_reported(c.startup, results, result_of(plan.areas.back()), messages::multiread_vars,
                                 read_hint(c, reported_area));
+}
+
+void read_lines_and_show(const RunSettings& c, const plc::Client& client, Results& results) {
+    const settings::ChannelPlan& plan = c.plan;
+    const std::vector<plc::ItemRequest> requests = plc::pack_requests(plan.items, plc::pdu_negotiated(client));
+    trace::item_requests(results.trace, plan.items, requests);
+    const plc::ItemsReply reply = plc::read_items(client, plan.items, requests);
+    // A refusal of the whole read names no line.
+    const plc::Area first_area = plan.items.empty() ? plc::Area::Input : plan.items.front().area;
+    if (!succeeded_else_reported(c.startup, results, reply.result, messages::multiread_vars, read_hint(c, first_area)))
+        return;
+    for (std::size_t i = 0; i < plan.items.size(); ++i)
+        trace::item_bytes(results.trace, plan.items[i], reply.item_results[i] != 0, reply.bytes[i]);
+    // One refused item and the run shows no values: the error names its lines.
+    for (std::size_t i = 0; i < plan.items.size(); ++i) {
+        if (reply.item_results[i] == 0) continue;
+        succeeded_else_reported(c.startup, results, reply.item_results[i], messages::multiread_vars, item_hint(c, i));
+        return;
+    }
+    results.document.entries.reserve(results.document.entries.size() + plan.line_channels.size() + 1);
+    for (const settings::PlannedChannel& channel : plan.line_channels)
+        show_channel(channel, reply.bytes[channel.item], plan.line_presentations, results);
+    trace_channels_left_out(c, results);
 }
 
 void end_connection(plc::Client& client, Results& results, bool connected) {

@@ -31,6 +31,10 @@ std::string shown_selection(const settings::Selection& selection) {
 
 std::string closing_text(const settings::Selection& selection, const settings::Profile& profile) {
     const char* kind = selection.names_sps_words ? "SPS-Words" : "Word-Values";
+    if (selection.reads_lines) {
+        const std::string lines = selection.tag.empty() ? "Lines" : "Lines tagged " + selection.tag;
+        return "(SPS) " + profile.description + ": " + kind + " for " + lines;
+    }
     return "(SPS) " + profile.description + ": " + kind + " for " + selection.area_token;
 }
 
@@ -81,11 +85,11 @@ int run_sensor(const StartUp& given_startup, Results& results, const std::vector
         return 0;
     }
 
-    if (selection.walked.empty()) {
+    if (selection.walked.empty() && !selection.reads_lines) {
         formats::add_early_error(doc, messages::selection_names_no_area(shown_selection(selection)));
         return 0;
     }
-    if (selection.word_count <= 0) {
+    if (selection.word_count <= 0 && !selection.reads_lines) {
         formats::add_early_error(
             doc, messages::selection_reads_no_word(shown_selection(selection), selection.walks_overview));
         return 0;
@@ -96,6 +100,12 @@ int run_sensor(const StartUp& given_startup, Results& results, const std::vector
         formats::add_early_error(doc, messages::profile_invalid_lacking(missing, profile.keys_without_blank));
         messages::diagnostic(startup.program,
                              messages::profile_lacks(profile_path, missing, profile.keys_without_blank));
+        return 0;
+    }
+    // "Lines" with no line to read is an error, never an empty success.
+    if (selection.reads_lines && profile.lines.empty()) {
+        formats::add_early_error(
+            doc, messages::selection_reads_no_line(shown_selection(selection), selection.tag, profile.tags));
         return 0;
     }
     settings::read_numbers(profile);
@@ -118,7 +128,10 @@ int run_sensor(const StartUp& given_startup, Results& results, const std::vector
             return 0;
         }
         const std::optional<trace::RunState> run_state = ask_run_state(settings, client, results);
-        read_and_show(settings, client, results);
+        if (selection.reads_lines)
+            read_lines_and_show(settings, client, results);
+        else
+            read_and_show(settings, client, results);
         if (!doc.error) {
             if (run_state) trace::run_state_channel(doc, *run_state);
             formats::add_closing_text(

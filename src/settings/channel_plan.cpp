@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
 
 #include "text/text.h"
 
@@ -92,9 +93,74 @@ AreaPlan plan_area(const plc::AreaRow& row, const Selection& s, const Profile& p
     return plan;
 }
 
+// The prefix of a word's or a bit's channel name: "EW", "DB10.DBW", "E", "DB10.DBX".
+std::string channel_prefix(const plc::AreaRow& row, std::int32_t block, bool bit) {
+    if (row.area != plc::Area::DataBlock) return std::string(bit ? row.bit_channel_prefix : row.channel_prefix);
+    return "DB" + text::decimal_text(block) + (bit ? ".DBX" : ".DBW");
+}
+
+// A line's byte range, its first byte at offset.
+std::int64_t width_of(const ProfileLine& line) { return line.bit >= 0 ? 1 : values::row_of(line.type).bytes; }
+
+ChannelPlan plan_lines(const Profile& profile) {
+    ChannelPlan plan;
+    const std::vector<ProfileLine>& lines = profile.lines;
+    // The lines by area, block and first byte: neighbours share an item.
+    std::vector<std::size_t> order(lines.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    const auto key = [&](std::size_t i) { return std::tuple(lines[i].area, lines[i].block, lines[i].offset); };
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return key(a) < key(b); });
+    std::vector<std::size_t> item_of(lines.size());
+    for (const std::size_t i : order) {
+        const ProfileLine& line = lines[i];
+        const std::int64_t end = line.offset + width_of(line);
+        plc::ReadItem* last = plan.items.empty() ? nullptr : &plan.items.back();
+        const bool joins = last && last->area == line.area && last->block == line.block &&
+                           line.offset - (last->start + last->bytes) <= item_gap_bytes &&
+                           std::max(end, last->start + last->bytes) - last->start <= plc::max_item_bytes;
+        if (joins) {
+            last->bytes = std::max(end, last->start + last->bytes) - last->start;
+        } else {
+            plan.items.push_back({line.area, line.block, line.offset, end - line.offset});
+            plan.item_lines.emplace_back();
+        }
+        item_of[i] = plan.items.size() - 1;
+    }
+    plan.line_channels.reserve(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const ProfileLine& line = lines[i];
+        const plc::AreaRow& row = plc::row_of(line.area);
+        const bool bit = line.bit >= 0;
+        PlannedChannel channel;
+        channel.item = item_of[i];
+        channel.offset = line.offset - plan.items[channel.item].start;
+        channel.address = line.offset;
+        channel.bit = line.bit;
+        channel.type = line.type;
+        channel.name = channel_prefix(row, line.block, bit) + text::decimal_text(line.offset);
+        if (bit) channel.name.append(".").append(text::decimal_text(line.bit));
+        channel.name.append(": ").append(line.name);
+        // Every line shows its unit, whatever its area.
+        if (bit)
+            channel.unit = line.unit && !line.unit->empty() ? *line.unit : std::string(bit_unit);
+        else
+            channel.unit = line.unit ? *line.unit : std::string(values::row_of(line.type).name);
+        if (line.presentation) {
+            channel.presentation = static_cast<int>(plan.line_presentations.size());
+            plan.line_presentations.push_back(*line.presentation);
+        }
+        std::string& named = plan.item_lines[channel.item];
+        if (!named.empty()) named += "; ";
+        named += channel.name;
+        plan.line_channels.push_back(std::move(channel));
+    }
+    return plan;
+}
+
 }  // namespace
 
 ChannelPlan plan_channels(const Selection& s, const Profile& profile) {
+    if (s.reads_lines) return plan_lines(profile);
     ChannelPlan plan;
     plan.window_bytes = 2 * static_cast<std::int64_t>(s.word_count);
     // One area alone is read within its limit; the overview reads one word.

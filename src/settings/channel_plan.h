@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "plc/areas.h"
+#include "plc/item_read.h"
 #include "settings/parameter_line.h"
 #include "settings/profile.h"
 #include "values/presentation.h"
@@ -25,6 +26,7 @@ struct PlannedChannel {
     std::string unit;       // empty: none
     int presentation = -1;  // its line's settings, in the area's presentations; -1: none
     int bit = -1;           // 0 to 7: a bit channel, of the byte at offset; -1: a value of the type
+    std::size_t item = 0;   // "Lines": the item whose bytes offset is in
 };
 
 struct AreaPlan {
@@ -39,7 +41,20 @@ struct ChannelPlan {
     std::int64_t window_bytes = 0;   // what the selection asks for, within the area's limit
     std::int64_t request_bytes = 0;  // what the read asks for: the window, or more for a wide last value
     bool capped = false;             // the area's byte limit cut the window
+
+    // "Lines": the items to read (the lines of an area or data block whose
+    // bytes lie within item_gap_bytes of each other share one), the channels
+    // in the order of the profile, and per item its lines as their channels
+    // are named ("DB99.DBW0: Tank level"), for a refusal.
+    std::vector<plc::ReadItem> items;
+    std::vector<PlannedChannel> line_channels;
+    std::vector<values::Presentation> line_presentations;
+    std::vector<std::string> item_lines;
 };
+
+// "Lines": bytes between two lines that one item reads rather than asking
+// for two items.
+inline constexpr std::int64_t item_gap_bytes = 32;
 
 ChannelPlan plan_channels(const Selection& selection, const Profile& profile);
 

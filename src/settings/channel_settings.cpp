@@ -44,6 +44,14 @@ bool read_scale(std::string_view numbers, Scale& scale) {
 
 }  // namespace
 
+bool is_tag_name(std::string_view text) {
+    if (text.empty()) return false;
+    for (const char c : text)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'))
+            return false;
+    return true;
+}
+
 bool is_setting(std::string_view text) {
     for (const char c : text)
         if (c == '=' || c == '<' || c == '>') return true;
@@ -81,6 +89,10 @@ PartRead read_setting(std::string_view part, ChannelSettings& settings) {
         case SettingKey::Lookup:
             if (rest.empty()) return {std::nullopt, SettingFault::LookupWithoutName};
             settings.lookup = rest;
+            break;
+        case SettingKey::Tag:
+            if (!is_tag_name(rest)) return {std::nullopt, SettingFault::TagNotAName};
+            settings.tags.push_back(rest);
             break;
         default: {
             SettingNumber limit;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace settings {
 
@@ -24,7 +25,10 @@ struct SettingNumber {
 // Every setting holds "=", "<" or ">": a text without them holds none.
 bool is_setting(std::string_view text);
 
-enum class SettingKey { Scale, Decimals, WarnAbove, WarnBelow, ErrorAbove, ErrorBelow, Lookup };
+// A tag's name: letters, digits, "_" and "-", at least one.
+bool is_tag_name(std::string_view text);
+
+enum class SettingKey { Scale, Decimals, WarnAbove, WarnBelow, ErrorAbove, ErrorBelow, Lookup, Tag };
 
 struct SettingKeyRow {
     SettingKey key;
@@ -32,7 +36,7 @@ struct SettingKeyRow {
 };
 
 // Every setting. No prefix begins another.
-inline constexpr std::array<SettingKeyRow, 7> setting_keys{{
+inline constexpr std::array<SettingKeyRow, 8> setting_keys{{
     {SettingKey::Scale, "scale="},        // RAW_LOW,RAW_HIGH,LOW,HIGH: the value shown is linear in the raw value
     {SettingKey::Decimals, "decimals="},  // 0 to 6 places, rounded half away from zero
     {SettingKey::WarnAbove, "warn>"},
@@ -40,6 +44,7 @@ inline constexpr std::array<SettingKeyRow, 7> setting_keys{{
     {SettingKey::ErrorAbove, "error>"},
     {SettingKey::ErrorBelow, "error<"},
     {SettingKey::Lookup, "lookup="},  // a PRTG value lookup for the channel
+    {SettingKey::Tag, "tag="},        // a name "Lines,Tag=" selects the line by; a line may have several
 }};
 
 struct Scale {
@@ -52,6 +57,7 @@ struct ChannelSettings {
     std::optional<SettingNumber> decimals;  // a whole number from 0 to 6
     std::optional<SettingNumber> warn_above, warn_below, error_above, error_below;
     std::optional<std::string_view> lookup;  // not empty; views the text read
+    std::vector<std::string_view> tags;      // in the order written; view the text read
 };
 
 enum class SettingFault {
@@ -60,6 +66,7 @@ enum class SettingFault {
     DecimalsOutsideRange,
     UnknownKey,  // a part with "=", "<" or ">" that begins with no key
     LookupWithoutName,
+    TagNotAName,  // empty, or another character than letters, digits, "_" and "-"
 };
 
 struct SettingError {

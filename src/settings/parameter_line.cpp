@@ -78,6 +78,8 @@ Selection interpret_parameter_line(std::string parameter_line) {
         if (walked) s.walked.push_back(row.area);
     }
     s.names_sps_words = position_of(overview_word, line) > 0;
+    s.reads_lines = reads_lines(token);
+    if (s.reads_lines && position_of(tag_option, token)) s.tag = before(" ", before(",", after(tag_option, token)));
     s.type_override = override_type(line);
     s.asks_run_state = asks_run_state(line);
     s.traced = position_of(trace_switch, line) > 0;
@@ -126,6 +128,12 @@ bool asks_run_state(std::string_view parameter_line) {
         if (following == ',' || following == ' ') return true;
     }
     return false;
+}
+
+bool reads_lines(std::string_view selection_token) {
+    if (!selection_token.starts_with(lines_word)) return false;
+    const char following = selection_token.size() > lines_word.size() ? selection_token[lines_word.size()] : ' ';
+    return following == ',' || following == ' ';
 }
 
 std::optional<values::ValueType> override_type(std::string_view parameter_line) {

@@ -29,6 +29,10 @@ inline constexpr std::string_view state_option = ",State";
 inline constexpr std::string_view overview_word = "OverView";     // anywhere
 inline constexpr std::string_view merkers_word = "Merkers";       // the area token that reads as "Merker"
 inline constexpr std::string_view trace_switch = "Profiler.Prf";  // anywhere
+// The selection that reads the profile's address lines instead of an area:
+// only where the selection starts with it.
+inline constexpr std::string_view lines_word = "Lines";
+inline constexpr std::string_view tag_option = ",Tag=";  // after "Lines": only the lines with that tag
 // An option as it stands between the commas of the selection: ",Strt=" as
 // "Strt=".
 constexpr std::string_view without_comma(std::string_view option) { return option.substr(1); }
@@ -53,6 +57,11 @@ struct Selection {
 
     std::vector<plc::Area> walked;                   // the areas whose words the run shows, in walking order
     std::optional<values::ValueType> type_override;  // ",Real" and the like: every word read as that type
+
+    // "Lines": every address line of the profile, from any area, one channel
+    // each; with ",Tag=" only the lines that carry the tag. No area is walked.
+    bool reads_lines = false;
+    std::string tag;  // empty: every line
 
     bool asks_run_state = false;  // ",State" after the area word: the CPU's run state as a last channel
     bool traced = false;          // "Profiler.Prf" anywhere
@@ -94,6 +103,10 @@ std::string area_token(std::string_view parameter_line);
 // Whether ",State" stands after the first blank, followed by a comma, a blank
 // or the line's end.
 bool asks_run_state(std::string_view parameter_line);
+
+// Whether the selection (the second word and one blank) starts with "Lines",
+// followed by a comma or its end.
+bool reads_lines(std::string_view selection_token);
 
 // The type override of the parameter line, if it has one.
 std::optional<values::ValueType> override_type(std::string_view parameter_line);

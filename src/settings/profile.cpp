@@ -132,7 +132,48 @@ bool read_bit_line(Profile& profile, const Selection& selection, const std::stri
     return true;
 }
 
+// "Lines": the record joins the profile's lines when it has the tag asked for.
+void take_line(Profile& profile, const Selection& selection, ProfileLine record) {
+    bool tagged = selection.tag.empty();
+    for (const std::string& tag : record.tags) {
+        if (std::find(profile.tags.begin(), profile.tags.end(), tag) == profile.tags.end()) profile.tags.push_back(tag);
+        tagged = tagged || tag == selection.tag;
+    }
+    if (tagged) profile.lines.push_back(std::move(record));
+}
+
+// "Lines": a word or bit line of any area, each its own record at its byte
+// address; a bad address or setting ends the run as in an area selection.
+void read_any_address_line(Profile& profile, const Selection& selection, const std::string& line, int line_number) {
+    if (!line.starts_with("* ")) return;
+    const std::string working = working_form(line);
+    for (const plc::AreaRow& row : plc::areas) {
+        const bool data_block = row.area == plc::Area::DataBlock;
+        if (const std::optional<BitAddress> address = bit_address(working, row.bit_prefix)) {
+            check_bit_address(*address, line, line_number);
+            const std::int32_t block = data_block ? block_number(line, line_number) : 0;
+            ProfileLine record = bit_line(row.area, address->byte, address->bit, name_text(working),
+                                          whole_name_text(line, working), line_number);
+            record.block = block;
+            take_line(profile, selection, std::move(record));
+            return;
+        }
+        if (!working.starts_with(row.profile_prefix)) continue;
+        const std::int64_t address = word_address(working, line_number);
+        const std::int32_t block = data_block ? block_number(line, line_number) : 0;
+        ProfileLine record =
+            word_line(row.area, address, name_text(working), whole_name_text(line, working), line_number);
+        record.block = block;
+        take_line(profile, selection, std::move(record));
+        return;
+    }
+}
+
 void read_address_line(Profile& profile, const Selection& selection, const std::string& line, int line_number) {
+    if (selection.reads_lines) {
+        read_any_address_line(profile, selection, line, line_number);
+        return;
+    }
     const std::string working = working_form(line);
     // Bits are read for one area alone: an overview group shows words.
     if (selection.named_area && std::string_view(working).starts_with(plc::row_of(*selection.named_area).bit_prefix) &&

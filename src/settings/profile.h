@@ -29,8 +29,12 @@ struct Profile {
     std::string description, profile_label;
     int rack_line = 0, slot_line = 0;  // where the rack and slot were set, for messages
     // The word and bit lines of the selected window, one per word or bit (a
-    // later line replaces an earlier one), in the order of the lines.
+    // later line replaces an earlier one), in the order of the lines. For
+    // "Lines": every address line (with the tag asked for), each its own
+    // record, its offset the byte address.
     std::vector<ProfileLine> lines;
+    // "Lines": the tags its address lines carry, in the order first seen.
+    std::vector<std::string> tags;
 
     // Set by read_numbers.
     std::int32_t rack = 0, slot = 0;

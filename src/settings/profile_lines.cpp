@@ -21,6 +21,7 @@ std::string_view fault_text(SettingFault fault) {
         case SettingFault::DecimalsOutsideRange: return "decimals outside 0 to 6";
         case SettingFault::UnknownKey: return "unknown key";
         case SettingFault::LookupWithoutName: return "lookup without a name";
+        case SettingFault::TagNotAName: return "a tag of other characters than letters, digits, _ and -";
     }
     return "";
 }
@@ -70,9 +71,10 @@ values::Presentation presentation_of(const ChannelSettings& settings) {
 }
 
 // What a line's whole name text sets: what its settings make of the value,
-// and the text as far as it names the type.
+// its tags, and the text as far as it names the type.
 struct LineSettings {
     values::Presentation presentation;
+    std::vector<std::string> tags;
     std::string_view typed_text;
 };
 
@@ -85,8 +87,14 @@ std::optional<LineSettings> line_settings(std::string_view whole_text, int line_
         throw ParseFailure::described("not a setting", read.error->part,
                                       where(line_number, fault_text(read.error->fault)));
     values::Presentation presentation = presentation_of(read.settings);
-    if (!presentation.any()) return std::nullopt;
-    return LineSettings{std::move(presentation), read.typed_text};
+    if (!presentation.any() && read.settings.tags.empty()) return std::nullopt;
+    return LineSettings{
+        std::move(presentation), {read.settings.tags.begin(), read.settings.tags.end()}, read.typed_text};
+}
+
+void take_settings(ProfileLine& line, LineSettings&& settings) {
+    if (settings.presentation.any()) line.presentation = std::move(settings.presentation);
+    line.tags = std::move(settings.tags);
 }
 
 // The part after the last ";" of a data-block word line that is no setting,
@@ -171,7 +179,7 @@ ProfileLine word_line(plc::Area area, std::int64_t offset, std::string_view name
     split_name_and_unit(name_text, line);
     // A line with settings gives its type from its whole text.
     line.type = named_type(settings ? settings->typed_text : name_text, area == plc::Area::DataBlock);
-    if (settings) line.presentation = std::move(settings->presentation);
+    if (settings) take_settings(line, std::move(*settings));
     return line;
 }
 
@@ -184,7 +192,7 @@ ProfileLine bit_line(plc::Area area, std::int64_t offset, int bit, std::string_v
     line.bit = bit;
     line.text = std::string(name_text);
     split_name_and_unit(name_text, line);
-    if (settings) line.presentation = std::move(settings->presentation);
+    if (settings) take_settings(line, std::move(*settings));
     return line;
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "plc/areas.h"
 #include "values/presentation.h"
@@ -28,6 +29,8 @@ struct ProfileLine {
     std::optional<std::string> unit;
     values::ValueType type = values::ValueType::Int;   // a word line's type part
     std::optional<values::Presentation> presentation;  // what its settings make of the value; none without
+    std::vector<std::string> tags;                     // ";tag=NAME": what "Lines,Tag=" selects it by
+    std::int32_t block = 0;                            // a data-block line's block (read by "Lines")
 };
 
 // The filter's view of a line: a data-block line reads as its area's other

@@ -110,7 +110,47 @@ std::vector<StrayWord> stray_selection_words(const Selection& selection) {
     return stray;
 }
 
+namespace {
+
+// The options of "Lines": a tag, and the run state.
+std::vector<Known> lines_options() {
+    return {{without_equals(without_comma(tag_option)), true}, {without_comma(state_option), false}};
+}
+
+// The words of a "Lines" selection: its own options, the options of an area
+// selection, which do not apply, and stray words; a type override anywhere in
+// the line does not apply either.
+std::vector<std::string> lines_warnings(const Selection& selection) {
+    std::vector<std::string> warnings;
+    const std::vector<Known> own = lines_options(), area_options = options();
+    const std::vector<std::string> words = selection_words(selection.selection_token);
+    bool override_named = false;
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        if (word.empty() || is_known(word, own) || holds_line_keyword(word)) continue;
+        if (is_known(word, area_options)) {
+            const bool type = values::find_type(word) != nullptr;
+            override_named = override_named || type;
+            warnings.push_back(messages::lines_option_left_out("," + word, type));
+            continue;
+        }
+        const std::string resembles = resemblance(word, own);
+        std::vector<std::string> known;
+        for (const Known& k : own) known.push_back(std::string(",").append(written(k, "")));
+        warnings.push_back(messages::stray_option("," + word, resembles.empty() ? "" : "," + resembles, known));
+    }
+    if (selection.type_override && !override_named) {
+        std::string word(1, ',');
+        word += values::row_of(*selection.type_override).name;
+        warnings.push_back(messages::lines_option_left_out(word, true));
+    }
+    return warnings;
+}
+
+}  // namespace
+
 std::vector<std::string> stray_word_warnings(const Selection& selection) {
+    if (selection.reads_lines) return lines_warnings(selection);
     std::vector<std::string> warnings;
     for (const StrayWord& stray : stray_selection_words(selection))
         warnings.push_back(stray.area_word ? messages::stray_area_word(stray.word, stray.resembles, known_area_words())

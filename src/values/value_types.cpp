@@ -37,6 +37,12 @@ const ValueTypeRow& row_of(ValueType type) {
     return value_types[0];
 }
 
+const ValueTypeRow* find_type(std::string_view name) {
+    for (const ValueTypeRow& row : value_types)
+        if (row.name == name) return &row;
+    return nullptr;
+}
+
 bool is_floating(const Value& value) {
     return std::holds_alternative<float>(value) || std::holds_alternative<double>(value);
 }

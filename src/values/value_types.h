@@ -39,6 +39,8 @@ inline constexpr std::array<ValueTypeRow, 9> value_types{{
 }};
 
 const ValueTypeRow& row_of(ValueType type);
+// The row of the type of that name; nullptr for none.
+const ValueTypeRow* find_type(std::string_view name);
 
 // A value as the controller's bytes give it: a whole number (signed or
 // unsigned) or a floating-point number of the controller's precision (REAL

@@ -32,6 +32,7 @@ inline std::string setting_text(const settings::ChannelSettings& s, settings::Se
         case SettingKey::WarnBelow: return limit(s.warn_below);
         case SettingKey::ErrorAbove: return limit(s.error_above);
         case SettingKey::ErrorBelow: return limit(s.error_below);
+        case SettingKey::Tag: return s.tags.empty() ? "" : prefix.append(s.tags.back());
     }
     return "";
 }
