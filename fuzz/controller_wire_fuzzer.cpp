@@ -8,7 +8,8 @@
 // client meets an end of stream rather than its time-out.
 //
 // Input: one byte that chooses the run (selection, trace, flavour, S7 or
-// LOGO!), then the replies, each ended by "NEXT" or the end of the input. A
+// LOGO!, or "Lines" over 21 data blocks, which goes out in two requests),
+// then the replies, each ended by "NEXT" or the end of the input. A
 // second connection of the same run (the retry after a failed one) goes on
 // with the replies left.
 //
@@ -230,6 +231,9 @@ struct Selection {
     int areas;
     int walked_item;  // the read item whose bytes the channels show; -1: several
 };
+// "Lines" of 21 data blocks: 21 items, more than one request takes.
+constexpr int lines_blocks = 21;
+constexpr Selection lines_selection{"Lines", lines_blocks, 1, -1};
 constexpr Selection selections[] = {
     {"Input,Strt=0,No=3", 3, 1, 0},
     {"OverView,Group=0", 1, 3, -1},
@@ -241,21 +245,28 @@ constexpr Selection selections[] = {
 constexpr std::string_view flavours[] = {"prtg", "statistic", "context", "prtg"};
 
 // The first byte of an input: bits 0-1 the selection, bit 2 the trace, bits
-// 3-4 the flavour (3 is XML too), bit 5 a LOGO! profile.
+// 3-4 the flavour (3 is XML too), bit 5 a LOGO! profile, bit 6 "Lines" of an
+// S7 profile in place of the selection.
 struct RunChoice {
     Selection selection;
     bool traced;
     std::string_view flavour;
     bool logo;
+    bool lines;
 
     explicit RunChoice(std::uint8_t b)
-        : selection(selections[b & 3]), traced((b & 4) != 0), flavour(flavours[b >> 3 & 3]), logo((b & 0x20) != 0) {}
+        : selection((b & 0x40) != 0 ? lines_selection : selections[b & 3]),
+          traced((b & 4) != 0),
+          flavour(flavours[b >> 3 & 3]),
+          logo((b & 0x60) == 0x20),
+          lines((b & 0x40) != 0) {}
 };
 
 std::string directory;
 
 void remove_directory() {
-    for (const char* name : {"/Plc1.txt", "/Logo1.txt", "/Profiler.Trc"}) unlink((directory + name).c_str());
+    for (const char* name : {"/Plc1.txt", "/Logo1.txt", "/Lines1.txt", "/Profiler.Trc"})
+        unlink((directory + name).c_str());
     rmdir(directory.c_str());
 }
 
@@ -281,7 +292,10 @@ std::string sensor_run(const RunChoice& choice) {
     // 40 ms before them: a whole conversation takes a few, and a reply cut
     // short costs no more.
     startup.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(540);
-    std::vector<std::string> arguments{choice.logo ? "Logo1.txt" : "Plc1.txt", choice.selection.argument};
+    std::vector<std::string> arguments{choice.lines  ? "Lines1.txt"
+                                       : choice.logo ? "Logo1.txt"
+                                                     : "Plc1.txt",
+                                       choice.selection.argument};
     if (choice.traced) arguments.emplace_back("Profiler.Prf");
     run::Results results;
     run::run_sensor(startup, results, arguments);
@@ -450,6 +464,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const std::string address_line = "IP-Addr....: " + peer->address() + "\r\n";
     write_file(directory + "/Plc1.txt", address_line + std::string(s7_profile));
     write_file(directory + "/Logo1.txt", address_line + std::string(logo_profile));
+    std::string lines_profile = address_line + "SPS-Rack...: 0\r\nSPS-Slot...: 2\r\nDescription: Wire\r\n";
+    for (int block = 1; block <= lines_blocks; ++block)
+        lines_profile += "* DB" + std::to_string(block) + ".DBW0: Value\r\n";
+    write_file(directory + "/Lines1.txt", lines_profile);
     return 0;
 }
 

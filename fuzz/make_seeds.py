@@ -132,14 +132,16 @@ for name, flavour, ending, message, channels in [
 
 # controller_wire: a byte choosing the run (bits 0-1 selection: 0 inputs No=3,
 # 1 overview, 2 data block No=2, 3 inputs No=32; bit 2 trace; bits 3-4
-# flavour: 0 XML, 1 Statistic, 2 ConText; bit 5 LOGO!), then the peer's
-# replies to the client's frames, each ended by "NEXT".
+# flavour: 0 XML, 1 Statistic, 2 ConText; bit 5 LOGO!; bit 6 Lines of 21
+# data blocks, in two requests), then the peer's replies to the client's
+# frames, each ended by "NEXT".
 INPUTS3, OVERVIEW_SEL, DBASE2, INPUTS32 = range(4)
-TRACED, LOGO = 4, 0x20
+TRACED, LOGO, LINES = 4, 0x20, 0x40
 
 
-def choice(selection, traced=False, flavour=XML, logo=False):
-    return bytes([selection | (TRACED if traced else 0) | flavour << 3 | (LOGO if logo else 0)])
+def choice(selection, traced=False, flavour=XML, logo=False, lines=False):
+    return bytes([selection | (TRACED if traced else 0) | flavour << 3 | (LOGO if logo else 0) |
+                  (LINES if lines else 0)])
 
 
 def be16(value):
@@ -281,5 +283,14 @@ for name, data in [
                                          data_frame(good_read_s7(words32[48:]))[:20]], setup=setup_reply(240))),
         ("negotiation_pdu_40", conversation(choice(INPUTS3), data_frame(read3), setup=setup_reply(40))),
         ("negotiation_pdu_84", conversation(choice(INPUTS3), data_frame(read3), setup=setup_reply(84))),
+        # Lines of 21 data blocks: 20 items in the first request, 1 in the
+        # second; the same with the second reply refusing its block.
+        ("good_lines_two_requests",
+         conversation(choice(0, lines=True), [data_frame(read_s7([(0xFF, 0x04, 16, b"\x00\x2A")] * 20)),
+                                              data_frame(read_s7([(0xFF, 0x04, 16, b"\x02\x50")]))])),
+        ("lines_second_request_refused",
+         conversation(choice(0, True, CONTEXT, lines=True),
+                      [data_frame(read_s7([(0xFF, 0x04, 16, b"\x00\x2A")] * 20)),
+                       data_frame(read_s7([(0x0A, 0x00, 0, b"")]))])),
 ]:
     write("controller_wire", name, data)
