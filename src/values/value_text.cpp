@@ -47,16 +47,6 @@ std::string value_text(const Value& value) {
     return std::string(value_text(value, chars));
 }
 
-std::string real_text(float value) {
-    ValueChars chars;
-    return std::string(chars.data(), shortest(chars.data(), chars.data() + chars.size(), value, true));
-}
-
-std::string real_text(double value) {
-    ValueChars chars;
-    return std::string(chars.data(), shortest(chars.data(), chars.data() + chars.size(), value, true));
-}
-
 std::string number_text(double value) {
     ValueChars chars;
     return std::string(chars.data(), number_chars(chars.data(), chars.data() + chars.size(), value));
@@ -64,11 +54,6 @@ std::string number_text(double value) {
 
 std::string_view number_text(double value, ValueChars& chars) {
     return {chars.data(), number_chars(chars.data(), chars.data() + chars.size(), value)};
-}
-
-void append_number_text(std::string& out, double value) {
-    ValueChars chars;
-    out.append(chars.data(), number_chars(chars.data(), chars.data() + chars.size(), value));
 }
 
 }  // namespace values

@@ -437,7 +437,7 @@ TEST(RealText, ShortestRoundTripWithADot) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(values::real_text(c.value), c.text);
+        EXPECT_EQ(values::value_text(values::Value{c.value}), c.text);
     }
 }
 
@@ -461,13 +461,13 @@ TEST(RealText, DoubleShortestRoundTripWithADot) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 30));
-        EXPECT_EQ(values::real_text(c.value), c.text);
+        EXPECT_EQ(values::value_text(values::Value{c.value}), c.text);
     }
 }
 
 // A limit's number: a whole number below 10^15 as its integer's digits (the
 // quick way), a fraction or a larger number as the library writes it (a large
-// whole number with all its digits); the same appended in place.
+// whole number with all its digits); the same written into a buffer of its own.
 TEST(NumberText, WholeNumbersAndFractionsWithoutAnExponent) {
     struct Case {
         double value;
@@ -489,8 +489,9 @@ TEST(NumberText, WholeNumbersAndFractionsWithoutAnExponent) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 30));
         EXPECT_EQ(values::number_text(c.value), c.text);
+        values::ValueChars chars;
         std::string out = "<";
-        values::append_number_text(out, c.value);
+        out += values::number_text(c.value, chars);
         EXPECT_EQ(out, "<" + c.text);
     }
 }
