@@ -92,12 +92,6 @@ std::int32_t parse_integer(std::string_view s, std::string_view where) {
     return v;
 }
 
-std::int32_t parse_integer(std::string_view s) {
-    std::int32_t v = 0;
-    if (!try_parse_integer(s, v)) throw ParseFailure(std::string(s));
-    return v;
-}
-
 std::string decimal_text(std::int64_t v) { return std::to_string(v); }
 
 std::string hex_pair(std::uint8_t b) {

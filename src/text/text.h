@@ -26,10 +26,9 @@ std::string trimmed(std::string_view s);
 bool begins_with(std::string_view s, std::string_view prefix);
 
 // Integer parse: leading blanks, optional sign, decimal digits or hexadecimal
-// digits after "$", "x", "X", "0x" or "0X". Throws ParseFailure on anything
-// else, including an empty text and trailing blanks.
-std::int32_t parse_integer(std::string_view s);
-// The same; a failure says where the text stands.
+// digits after "$", "x", "X", "0x" or "0X". Throws ParseFailure, saying where
+// the text stands, on anything else, including an empty text and trailing
+// blanks.
 std::int32_t parse_integer(std::string_view s, std::string_view where);
 
 // Same rules, without throwing.

@@ -78,19 +78,20 @@ TEST(IntegerParse, AcceptsAndRejects) {
         EXPECT_EQ(text::try_parse_integer(c.text, value), c.ok);
         if (c.ok) {
             EXPECT_EQ(value, c.value);
-            EXPECT_EQ(text::parse_integer(c.text), c.value);
+            EXPECT_EQ(text::parse_integer(c.text, "test"), c.value);
         } else {
-            EXPECT_THROW(text::parse_integer(c.text), ParseFailure);
+            EXPECT_THROW(text::parse_integer(c.text, "test"), ParseFailure);
         }
     }
 }
 
 TEST(IntegerParse, FailureCarriesTheText) {
     try {
-        text::parse_integer("4 ");
+        text::parse_integer("4 ", "profile line 3, SPS-Rack...:");
         FAIL() << "no failure";
     } catch (const ParseFailure& failure) {
         EXPECT_EQ(failure.text(), "4 ");
+        EXPECT_EQ(failure.where(), "profile line 3, SPS-Rack...:");
     }
 }
 
