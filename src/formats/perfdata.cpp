@@ -23,8 +23,8 @@ std::string perfdata_label(const Channel& channel) {
 
 std::string perfdata_range(std::optional<double> above, std::optional<double> below) {
     if (!above && !below) return "";
-    const std::string low = below ? values::number_text(*below) : "~";
-    return low + ":" + (above ? values::number_text(*above) : "");
+    const std::string low = below ? values::limit_text(*below) : "~";
+    return low + ":" + (above ? values::limit_text(*above) : "");
 }
 
 std::string perfdata(const Channel& channel) {

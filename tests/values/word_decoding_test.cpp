@@ -384,7 +384,7 @@ TEST(RealText, DoubleShortestRoundTripWithADot) {
 // A limit's number: a whole number below 10^15 as its integer's digits (the
 // quick way), a fraction or a larger number as the library writes it (a large
 // whole number with all its digits); the same written into a buffer of its own.
-TEST(NumberText, WholeNumbersAndFractionsWithoutAnExponent) {
+TEST(LimitText, WholeNumbersAndFractionsWithoutAnExponent) {
     struct Case {
         double value;
         std::string text;
@@ -404,10 +404,10 @@ TEST(NumberText, WholeNumbersAndFractionsWithoutAnExponent) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 30));
-        EXPECT_EQ(values::number_text(c.value), c.text);
+        EXPECT_EQ(values::limit_text(c.value), c.text);
         values::ValueChars chars;
         std::string out = "<";
-        out += values::number_text(c.value, chars);
+        out += values::limit_text(c.value, chars);
         EXPECT_EQ(out, "<" + c.text);
     }
 }
