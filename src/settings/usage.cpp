@@ -22,7 +22,11 @@ void lines(formats::Document& doc, std::initializer_list<std::string> texts) {
 // ",Int ,Bcd ,Word ...": every type an override can name.
 std::string type_overrides() {
     std::string out;
-    for (const values::ValueTypeRow& row : values::value_types) out += "," + std::string(row.name) + " ";
+    for (const values::ValueTypeRow& row : values::value_types) {
+        out += ',';
+        out += row.name;
+        out += ' ';
+    }
     return out;
 }
 
