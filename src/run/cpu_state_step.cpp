@@ -6,20 +6,7 @@
 
 namespace run {
 
-namespace {
-
-trace::RunState run_state_of(plc::CpuState state) {
-    switch (state) {
-        case plc::CpuState::Run: return trace::RunState::Run;
-        case plc::CpuState::Stop: return trace::RunState::Stop;
-        case plc::CpuState::Unknown: break;
-    }
-    return trace::RunState::Unknown;
-}
-
-}  // namespace
-
-std::optional<trace::RunState> ask_run_state(const RunSettings& settings, const plc::Client& client, Results& results) {
+std::optional<plc::CpuState> ask_run_state(const RunSettings& settings, const plc::Client& client, Results& results) {
     if (!settings.selection.asks_run_state) return std::nullopt;
     if (settings.profile.is_logo()) {
         trace::run_state_not_on_logo(results.trace);
@@ -30,9 +17,9 @@ std::optional<trace::RunState> ask_run_state(const RunSettings& settings, const 
         const std::optional<std::string> error = read.result > 0 ? plc::error_text(read.result) : std::nullopt;
         trace::run_state_failed(results.trace,
                                 error ? messages::snap7_error(*error) : std::string(messages::library_error));
-        return trace::RunState::NotRead;
+        return plc::CpuState::NotRead;
     }
-    const trace::RunState state = run_state_of(plc::cpu_state_of(read.status));
+    const plc::CpuState state = plc::cpu_state_of(read.status);
     trace::run_state_traced(results.trace, state, read.status);
     return state;
 }

@@ -117,7 +117,7 @@ int run_sensor(const StartUp& given_startup, Results& results, const std::vector
             end_connection(client, results, connected);
             return 0;
         }
-        const std::optional<trace::RunState> run_state = ask_run_state(settings, client, results);
+        const std::optional<plc::CpuState> run_state = ask_run_state(settings, client, results);
         read_and_show(settings, client, results);
         if (!doc.error) {
             if (run_state) trace::run_state_channel(doc, *run_state);

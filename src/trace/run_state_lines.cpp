@@ -5,20 +5,22 @@
 
 namespace trace {
 
+using plc::CpuState;
+
 namespace {
 
-std::string_view not_running_text(RunState state) {
+std::string_view not_running_text(CpuState state) {
     switch (state) {
-        case RunState::Run: break;
-        case RunState::Stop: return messages::cpu_in_stop;
-        case RunState::Unknown: return messages::cpu_state_unknown;
-        case RunState::NotRead: return messages::cpu_state_not_read;
+        case CpuState::Run: break;
+        case CpuState::Stop: return messages::cpu_in_stop;
+        case CpuState::Unknown: return messages::cpu_state_unknown;
+        case CpuState::NotRead: return messages::cpu_state_not_read;
     }
     return "";
 }
 
 // The monitor's reason: the remark up to its colon ("CPU in STOP").
-std::string warning_of(RunState state) {
+std::string warning_of(CpuState state) {
     const std::string_view remark = not_running_text(state);
     return std::string(remark.substr(0, remark.find(':')));
 }
@@ -31,12 +33,12 @@ std::string hex_byte(int status) {
 
 }  // namespace
 
-void run_state_traced(TraceLog& log, RunState state, int status) {
+void run_state_traced(TraceLog& log, CpuState state, int status) {
     switch (state) {
-        case RunState::Run: add_line(log, "SPS CPU-Status: RUN"); return;
-        case RunState::Stop: add_line(log, "SPS CPU-Status: STOP"); return;
-        case RunState::Unknown:
-        case RunState::NotRead: break;
+        case CpuState::Run: add_line(log, "SPS CPU-Status: RUN"); return;
+        case CpuState::Stop: add_line(log, "SPS CPU-Status: STOP"); return;
+        case CpuState::Unknown:
+        case CpuState::NotRead: break;
     }
     add_line(log, "Wrn CPU-Status unknown (" + hex_byte(status) + "): counted as not in RUN, " +
                       std::string(messages::cpu_run_channel) + " shows 0");
@@ -51,16 +53,16 @@ void run_state_not_on_logo(TraceLog& log) {
     add_line(log, "Wrn ,State: a LOGO! tells no run state: no channel " + std::string(messages::cpu_run_channel));
 }
 
-void run_state_channel(formats::Document& doc, RunState state) {
+void run_state_channel(formats::Document& doc, CpuState state) {
     formats::Channel channel;
     channel.name = messages::cpu_run_channel;
-    channel.value = std::int64_t{state == RunState::Run ? 1 : 0};
+    channel.value = std::int64_t{state == CpuState::Run ? 1 : 0};
     channel.bit = true;
     channel.warning = warning_of(state);
     add_channel(doc, std::move(channel));
 }
 
-std::string run_state_remark(RunState state) {
+std::string run_state_remark(CpuState state) {
     const std::string_view text = not_running_text(state);
     return text.empty() ? std::string() : " - " + std::string(text);
 }

@@ -6,26 +6,20 @@
 #include <string_view>
 
 #include "formats/document.h"
+#include "plc/cpu_state.h"
 #include "trace/trace_log.h"
 
 namespace trace {
 
-enum class RunState {
-    Run,
-    Stop,
-    Unknown,  // the CPU answered with a state that is neither RUN nor STOP
-    NotRead,  // the request failed
-};
-
-void run_state_traced(TraceLog& log, RunState state, int status);
+void run_state_traced(TraceLog& log, plc::CpuState state, int status);
 void run_state_failed(TraceLog& log, std::string_view error);
 // A LOGO! tells no run state: the channel is left out.
 void run_state_not_on_logo(TraceLog& log);
 
 // 1 in RUN, 0 otherwise, with a warning when not in RUN.
-void run_state_channel(formats::Document& doc, RunState state);
+void run_state_channel(formats::Document& doc, plc::CpuState state);
 // What follows the closing text: nothing in RUN, else " - " and why the
 // values may not be live.
-std::string run_state_remark(RunState state);
+std::string run_state_remark(plc::CpuState state);
 
 }  // namespace trace
