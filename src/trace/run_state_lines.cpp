@@ -25,12 +25,6 @@ std::string warning_of(CpuState state) {
     return std::string(remark.substr(0, remark.find(':')));
 }
 
-std::string hex_byte(int status) {
-    static constexpr char digits[] = "0123456789ABCDEF";
-    const unsigned byte = static_cast<unsigned>(status) & 0xFFu;
-    return std::string("0x") + digits[byte >> 4] + digits[byte & 0xFu];
-}
-
 }  // namespace
 
 void run_state_traced(TraceLog& log, CpuState state, int status) {
@@ -40,8 +34,8 @@ void run_state_traced(TraceLog& log, CpuState state, int status) {
         case CpuState::Unknown:
         case CpuState::NotRead: break;
     }
-    add_line(log, "Wrn CPU-Status unknown (" + hex_byte(status) + "): counted as not in RUN, " +
-                      std::string(messages::cpu_run_channel) + " shows 0");
+    add_line(log, "Wrn CPU-Status unknown (0x" + text::hex_pair(static_cast<std::uint8_t>(status)) +
+                      "): counted as not in RUN, " + std::string(messages::cpu_run_channel) + " shows 0");
 }
 
 void run_state_failed(TraceLog& log, std::string_view error) {
