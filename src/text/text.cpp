@@ -99,6 +99,12 @@ std::string hex_pair(std::uint8_t b) {
     return {digits[b >> 4], digits[b & 15]};
 }
 
+void append_two_digits(std::string& out, int v) {
+    if (v < 0 || v > 99) v = 0;
+    out += static_cast<char>('0' + v / 10);
+    out += static_cast<char>('0' + v % 10);
+}
+
 }  // namespace text
 
 namespace text {

@@ -45,4 +45,7 @@ std::optional<double> decimal_value(std::string_view s);
 // A byte as two upper-case hexadecimal digits.
 std::string hex_pair(std::uint8_t b);
 
+// v as two decimal digits, "07" for 7; "00" for a value outside 0 to 99.
+void append_two_digits(std::string& out, int v);
+
 }  // namespace text

@@ -22,12 +22,6 @@ int days_in_month(int year, int month) {
     return month == 2 && is_leap(year) ? 29 : days[month - 1];
 }
 
-// The last two decimal digits of v.
-void append_last_two_digits(std::string& out, int v) {
-    out += static_cast<char>('0' + v / 10 % 10);
-    out += static_cast<char>('0' + v % 10);
-}
-
 }  // namespace
 
 void run_banner(TraceLog& log, std::string_view program, std::string_view version, std::string_view version_date,
@@ -78,15 +72,15 @@ std::string clock_text(int year, int month, int day, int hour, int minute, int s
         year = 1899, month = 12, day = 30, hour = 0, minute = 0;
     }
     std::string out;
-    append_last_two_digits(out, day);
+    text::append_two_digits(out, day);
     out += '.';
-    append_last_two_digits(out, month);
+    text::append_two_digits(out, month);
     out += '.';
-    append_last_two_digits(out, year % 100);
+    text::append_two_digits(out, year % 100);
     out += ' ';
-    append_last_two_digits(out, hour);
+    text::append_two_digits(out, hour);
     out += ':';
-    append_last_two_digits(out, minute);
+    text::append_two_digits(out, minute);
     return out;
 }
 

@@ -163,6 +163,17 @@ TEST(DecimalAndHex, Table) {
     EXPECT_EQ(text::hex_pair(0xFF), "FF");
 }
 
+// The fields of a trace line's time and of the controller clock: a value no
+// clock shows reads 00.
+TEST(TwoDigits, Table) {
+    const std::pair<int, const char*> cases[] = {{0, "00"}, {7, "07"}, {59, "59"}, {99, "99"}, {100, "00"}, {-1, "00"}};
+    for (const auto& [value, digits] : cases) {
+        std::string out = "<";
+        text::append_two_digits(out, value);
+        EXPECT_EQ(out, std::string("<") + digits) << value;
+    }
+}
+
 // The short reading (a division of two exact numbers) and the long one
 // (the library's) meet at 15 significant digits and at 19 digits: on both
 // sides, and for signs and zeros, the text reads as its nearest double.
