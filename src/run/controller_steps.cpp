@@ -230,22 +230,14 @@ bool connect(const RunSettings& settings, const plc::Client& client, Results& re
 }
 
 bool read_clock(const plc::Client& client, Results& results) {
-    std::string clock = trace::clock_text(1899, 12, 30, 0, 0, 0);
+    plc::ClockTime time = plc::zero_date_time;
     try {
-        const plc::ClockRead read = plc::read_clock(client);
-        if (read.read) {
-            // Widened before adding, so that no field value can overflow.
-            const std::int64_t year = static_cast<std::int64_t>(read.record.tm_year) + 1900;
-            const std::int64_t month = static_cast<std::int64_t>(read.record.tm_mon) + 1;
-            if (year >= 1 && year <= 9999 && month >= 1 && month <= 12)
-                clock = trace::clock_text(static_cast<int>(year), static_cast<int>(month), read.record.tm_mday,
-                                          read.record.tm_hour, read.record.tm_min, read.record.tm_sec);
-        }
+        time = plc::read_clock(client);
     } catch (...) {
         trace::fatal_error(results.document, results.trace, messages::clock_failed);
         return false;
     }
-    trace::controller_clock(results.trace, clock);
+    trace::controller_clock(results.trace, time);
     return true;
 }
 

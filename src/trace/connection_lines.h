@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "formats/document.h"
+#include "plc/clock.h"
 #include "trace/trace_log.h"
 
 namespace trace {
@@ -31,9 +32,9 @@ void pdu_negotiated(TraceLog& log, int size);
 void call_succeeded(TraceLog& log, std::string_view label);
 void call_failed(formats::Document& doc, TraceLog& log, std::string_view label, std::string_view error);
 
-// "DD.MM.YY hh:mm" of a clock record; the zero date-time for an invalid one.
-std::string clock_text(int year, int month, int day, int hour, int minute, int second);
-void controller_clock(TraceLog& log, std::string_view clock);
+// "DD.MM.YY hh:mm".
+std::string clock_text(const plc::ClockTime& time);
+void controller_clock(TraceLog& log, const plc::ClockTime& time);
 
 // The error that ends a connected run.
 void fatal_error(formats::Document& doc, TraceLog& log, std::string_view message);

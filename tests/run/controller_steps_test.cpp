@@ -297,6 +297,16 @@ TEST(ClockText, FormatsValidClocksAndZeroesInvalidOnes) {
     struct Case {
         int year, month, day, hour, minute, second;
         const char* text;
+        plc::ClockTime time() const {
+            std::tm record{};
+            record.tm_year = year - 1900;
+            record.tm_mon = month - 1;
+            record.tm_mday = day;
+            record.tm_hour = hour;
+            record.tm_min = minute;
+            record.tm_sec = second;
+            return plc::clock_time_of(record);
+        }
     } cases[] = {
         {2024, 1, 19, 14, 5, 33, "19.01.24 14:05"}, {2000, 2, 29, 0, 0, 0, "29.02.00 00:00"},
         {1900, 2, 29, 0, 0, 0, "30.12.99 00:00"},  // 1900 was no leap year
@@ -304,8 +314,7 @@ TEST(ClockText, FormatsValidClocksAndZeroesInvalidOnes) {
         {2024, 1, 1, 24, 0, 0, "30.12.99 00:00"},   {2024, 1, 1, 23, 59, 60, "30.12.99 00:00"},
         {10000, 1, 1, 0, 0, 0, "30.12.99 00:00"},   {2024, 1, 0, 0, 0, 0, "30.12.99 00:00"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(trace::clock_text(c.year, c.month, c.day, c.hour, c.minute, c.second), c.text) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(trace::clock_text(c.time()), c.text) << c.text;
 }
 
 TEST_F(Connection, ClockReadTracesTheControllerTime) {
