@@ -64,6 +64,12 @@ FailureText failure_text(const StartUp& startup, int result, const HintOf& hint_
     return {messages::with_hint(messages::snap7_error(*snap7_text), hint), !hint.empty()};
 }
 
+// A failed call: traced, and its error goes into the document.
+void report_failure(Results& results, std::string_view label, std::string_view error) {
+    trace::call_failed(results.trace, label, error);
+    formats::add_error(results.document, text::trimmed(label) + ": " + std::string(error));
+}
+
 // The call result check: true for 0; otherwise the failure is traced and
 // recorded in the document. A failure with a hint also goes to standard
 // error, for whoever runs the program by hand.
@@ -74,7 +80,7 @@ bool succeeded_else_reported(const StartUp& startup, Results& results, int resul
         return true;
     }
     const FailureText failure = failure_text(startup, result, hint_of);
-    trace::call_failed(results.document, results.trace, label, failure.text);
+    report_failure(results, label, failure.text);
     if (failure.hinted) messages::diagnostic(startup.program, text::trimmed(label) + ": " + failure.text);
     return false;
 }
@@ -125,12 +131,10 @@ bool connect_s7(const RunSettings& c, const plc::Client& client, Results& result
     switch (plc::check_rack_slot(profile.rack, profile.slot)) {
         case plc::RackSlot::Fits: break;
         case plc::RackSlot::RackOutside:
-            trace::call_failed(results.document, results.trace, messages::unit_connection,
-                               messages::rack_outside(profile.rack, plc::max_rack));
+            report_failure(results, messages::unit_connection, messages::rack_outside(profile.rack, plc::max_rack));
             return false;
         case plc::RackSlot::SlotOutside:
-            trace::call_failed(results.document, results.trace, messages::unit_connection,
-                               messages::slot_outside(profile.slot, plc::max_slot));
+            report_failure(results, messages::unit_connection, messages::slot_outside(profile.slot, plc::max_slot));
             return false;
     }
     int result = plc::connect_to(client, profile.controller_address, profile.rack, profile.slot);
@@ -234,7 +238,8 @@ bool read_clock(const plc::Client& client, Results& results) {
     try {
         time = plc::read_clock(client);
     } catch (...) {
-        trace::fatal_error(results.document, results.trace, messages::clock_failed);
+        trace::fatal_error(results.trace, messages::clock_failed);
+        formats::add_fatal_error(results.document, messages::clock_failed);
         return false;
     }
     trace::controller_clock(results.trace, time);

@@ -50,10 +50,8 @@ void pdu_negotiated(TraceLog& log, int size) { add_line(log, "PDU Negotiated = "
 
 void call_succeeded(TraceLog& log, std::string_view label) { add_line(log, "SPS " + std::string(label) + ": OK"); }
 
-void call_failed(formats::Document& doc, TraceLog& log, std::string_view label, std::string_view error) {
-    const std::string trimmed_label = text::trimmed(label);
-    add_line(log, "SPS " + trimmed_label + " --> " + std::string(error));
-    add_error(doc, trimmed_label + ": " + std::string(error));
+void call_failed(TraceLog& log, std::string_view label, std::string_view error) {
+    add_line(log, "SPS " + text::trimmed(label) + " --> " + std::string(error));
 }
 
 std::string clock_text(const plc::ClockTime& time) {
@@ -74,10 +72,7 @@ void controller_clock(TraceLog& log, const plc::ClockTime& time) {
     add_line(log, "PDU Date/Time: " + clock_text(time));
 }
 
-void fatal_error(formats::Document& doc, TraceLog& log, std::string_view message) {
-    add_line(log, "SPS " + std::string(message));
-    add_fatal_error(doc, message);
-}
+void fatal_error(TraceLog& log, std::string_view message) { add_line(log, "SPS " + std::string(message)); }
 
 void ending_connection(TraceLog& log) { add_line(log, "SPS Ending Connection..."); }
 
