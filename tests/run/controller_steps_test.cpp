@@ -298,14 +298,7 @@ TEST(ClockText, FormatsValidClocksAndZeroesInvalidOnes) {
         int year, month, day, hour, minute, second;
         const char* text;
         plc::ClockTime time() const {
-            std::tm record{};
-            record.tm_year = year - 1900;
-            record.tm_mon = month - 1;
-            record.tm_mday = day;
-            record.tm_hour = hour;
-            record.tm_min = minute;
-            record.tm_sec = second;
-            return plc::clock_time_of(record);
+            return plc::clock_time_of(fake::clock_record(year, month, day, hour, minute, second));
         }
     } cases[] = {
         {2024, 1, 19, 14, 5, 33, "19.01.24 14:05"}, {2000, 2, 29, 0, 0, 0, "29.02.00 00:00"},
