@@ -54,14 +54,14 @@ struct FailureText {
     bool hinted = false;
 };
 
-// Snap7's words first; the hint follows them only.
+// Snap7's words first; the hint follows them only. (A negative result names
+// no refusal, so it gets no hint.)
 FailureText failure_text(const StartUp& startup, int result, const HintOf& hint_of) {
     if (past_wait_deadline(startup)) return {messages::run_time_limit_reached(startup.time_limit.count())};
-    if (result < 0) return {std::string(messages::library_error)};
-    const auto snap7_text = plc::error_text(result);
-    if (!snap7_text) return {std::string(messages::no_error_text)};
+    const std::optional<std::string> error = snap7_result_text(result);
+    if (!error) return {std::string(messages::no_error_text)};
     const std::string hint = hint_of ? hint_of(result) : std::string();
-    return {messages::with_hint(messages::snap7_error(*snap7_text), hint), !hint.empty()};
+    return {messages::with_hint(*error, hint), !hint.empty()};
 }
 
 // A failed call: traced, and its error goes into the document.
@@ -223,6 +223,13 @@ void show_area(const settings::AreaPlan& area, const plc::AreaReply& reply, Resu
 }
 
 }  // namespace
+
+std::optional<std::string> snap7_result_text(int result) {
+    if (result < 0) return std::string(messages::library_error);
+    const std::optional<std::string> snap7_text = plc::error_text(result);
+    if (!snap7_text) return std::nullopt;
+    return messages::snap7_error(*snap7_text);
+}
 
 void limit_waits(const RunSettings& settings, const plc::Client& client) {
     if (settings.startup.deadline == Clock::time_point::max()) return;

@@ -2,6 +2,9 @@
 // the report module trace and record what happened.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "plc/client.h"
 #include "run/results.h"
 #include "run/startup.h"
@@ -18,6 +21,11 @@ struct RunSettings {
     const settings::Profile& profile;
     const settings::ChannelPlan& plan;
 };
+
+// A failed call's result in words: "SPS " and Snap7's text, or the library
+// error for a negative result (Snap7's own failure, which it has no text
+// for); none when Snap7 cannot give its text.
+std::optional<std::string> snap7_result_text(int result);
 
 // Makes every wait of the client end before the run's deadline.
 void limit_waits(const RunSettings& settings, const plc::Client& client);

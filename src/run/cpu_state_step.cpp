@@ -36,9 +36,8 @@ std::optional<CpuState> ask_run_state(const RunSettings& settings, const plc::Cl
     }
     const plc::StatusRead read = plc::read_cpu_status(client);
     if (read.result != 0) {
-        const std::optional<std::string> error = read.result > 0 ? plc::error_text(read.result) : std::nullopt;
         trace::run_state_failed(results.trace,
-                                error ? messages::snap7_error(*error) : std::string(messages::library_error));
+                                snap7_result_text(read.result).value_or(std::string(messages::library_error)));
         return CpuState::NotRead;
     }
     const CpuState state = plc::cpu_state_of(read.status);

@@ -293,6 +293,26 @@ TEST_F(Connection, AWaitEndedAFewMillisecondsBeforeItsDeadlineStillReportsTheRun
               "<Error>1</Error>\r\n<Text>Unit Connection: SPS Run time limit of 30 s reached</Text>\r\n\r\n");
 }
 
+// A failed call's words, whichever step made it: Snap7's text after "SPS",
+// the library error for a negative result, none when Snap7 gives no text.
+TEST(Snap7ResultText, Snap7sWordsTheLibraryErrorOrNone) {
+    const struct Case {
+        int result;
+        int error_text_result;
+        std::optional<std::string> text;
+    } cases[] = {
+        {0x0002000D, 0, "SPS TCP : Connection refused"},
+        {-1, 0, "SPS Library Error (-1)"},
+        {0x0002000D, 0x02500000, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.result);
+        fake::reset();
+        fake::script().error_text_result = c.error_text_result;
+        EXPECT_EQ(run::snap7_result_text(c.result), c.text);
+    }
+}
+
 TEST(ClockText, FormatsValidClocksAndZeroesInvalidOnes) {
     struct Case {
         int year, month, day, hour, minute, second;
