@@ -87,27 +87,34 @@ bool succeeded_else_reported(const StartUp& startup, Results& results, int resul
 
 // What the run asks for, as the hints name it; the read's failure reported
 // for the area.
-messages::Asked asked_of(const RunSettings& c, plc::Area area = plc::Area::Input) {
-    return {c.profile.controller_address, c.profile.is_logo(),        c.profile.rack, c.profile.slot,
-            c.profile.local_tsap_text,    c.profile.remote_tsap_text, area,           c.selection.data_block,
-            c.selection.start_address,    c.plan.request_bytes};
+messages::Asked asked_of(const RunSettings& run, plc::Area area = plc::Area::Input) {
+    return {.address = run.profile.controller_address,
+            .logo = run.profile.is_logo(),
+            .rack = run.profile.rack,
+            .slot = run.profile.slot,
+            .local_tsap = run.profile.local_tsap_text,
+            .remote_tsap = run.profile.remote_tsap_text,
+            .area = area,
+            .data_block = run.selection.data_block,
+            .start_address = run.selection.start_address,
+            .byte_count = run.plan.request_bytes};
 }
 
 // A connection closed before the connection request was confirmed is the
 // controller turning down the rack and slot or TSAPs; closed later, or when
 // Snap7 cannot tell, it names nothing.
-HintOf connection_hint(const RunSettings& c, const plc::Client& client) {
-    return [&c, &client](int result) {
+HintOf connection_hint(const RunSettings& run, const plc::Client& client) {
+    return [&run, &client](int result) {
         plc::Refusal refusal = plc::refusal_of(result);
         if (refusal == plc::Refusal::ConnectionClosed && plc::connection_confirmed(client).value_or(true))
             refusal = plc::Refusal::None;
-        return messages::hint(messages::Call::Connection, refusal, asked_of(c));
+        return messages::hint(messages::Call::Connection, refusal, asked_of(run));
     };
 }
 
-HintOf read_hint(const RunSettings& c, plc::Area area) {
-    return [&c, area](int result) {
-        return messages::hint(messages::Call::Read, plc::refusal_of(result), asked_of(c, area));
+HintOf read_hint(const RunSettings& run, plc::Area area) {
+    return [&run, area](int result) {
+        return messages::hint(messages::Call::Read, plc::refusal_of(result), asked_of(run, area));
     };
 }
 
@@ -122,8 +129,8 @@ void trace_failed_negotiation(const plc::Client& client, int result, trace::Trac
     if ((result & errCliMask) == errNegotiatingPDU) trace_pdu(client, log);
 }
 
-bool connect_s7(const RunSettings& c, const plc::Client& client, Results& results) {
-    const settings::Profile& profile = c.profile;
+bool connect_s7(const RunSettings& run, const plc::Client& client, Results& results) {
+    const settings::Profile& profile = run.profile;
     plc::set_connection_type(client, profile.connection_type);
     trace::connection_type(results.trace, profile.connection_type);
     // A rack or slot the remote TSAP cannot hold is reported like a failed
@@ -139,25 +146,25 @@ bool connect_s7(const RunSettings& c, const plc::Client& client, Results& result
     }
     int result = plc::connect_to(client, profile.controller_address, profile.rack, profile.slot);
     if (!plc::is_connected(client)) {
-        const std::int64_t left = ms_until_wait_deadline(c.startup);
-        platform::sleep_ms(static_cast<unsigned>(std::min<std::int64_t>(c.startup.retry_pause_ms, left)));
+        const std::int64_t left = ms_until_wait_deadline(run.startup);
+        platform::sleep_ms(static_cast<unsigned>(std::min<std::int64_t>(run.startup.retry_pause_ms, left)));
         trace::connection_retry(results.trace);
         result = plc::connect_to(client, profile.controller_address, profile.rack, profile.slot);
     }
     trace_failed_negotiation(client, result, results.trace);
-    if (!succeeded_else_reported(c.startup, results, result, messages::unit_connection, connection_hint(c, client)))
+    if (!succeeded_else_reported(run.startup, results, result, messages::unit_connection, connection_hint(run, client)))
         return false;
     trace::connected_by_rack(results.trace, profile.controller_address, profile.rack, profile.slot);
     trace_pdu(client, results.trace);
     return true;
 }
 
-bool connect_logo(const RunSettings& c, const plc::Client& client, Results& results) {
-    const settings::Profile& profile = c.profile;
+bool connect_logo(const RunSettings& run, const plc::Client& client, Results& results) {
+    const settings::Profile& profile = run.profile;
     const int result =
         plc::connect_by_tsaps(client, profile.controller_address, profile.local_tsap, profile.remote_tsap);
     trace_failed_negotiation(client, result, results.trace);
-    if (!succeeded_else_reported(c.startup, results, result, messages::unit_connection, connection_hint(c, client)))
+    if (!succeeded_else_reported(run.startup, results, result, messages::unit_connection, connection_hint(run, client)))
         return false;
     trace::connected_by_tsaps(results.trace, profile.controller_address, profile.local_tsap_text,
                               profile.remote_tsap_text);
@@ -231,13 +238,13 @@ std::optional<std::string> snap7_result_text(int result) {
     return messages::snap7_error(*snap7_text);
 }
 
-void limit_waits(const RunSettings& settings, const plc::Client& client) {
-    if (settings.startup.deadline == Clock::time_point::max()) return;
-    plc::limit_waits(client, ms_until_wait_deadline(settings.startup));
+void limit_waits(const RunSettings& run, const plc::Client& client) {
+    if (run.startup.deadline == Clock::time_point::max()) return;
+    plc::limit_waits(client, ms_until_wait_deadline(run.startup));
 }
 
-bool connect(const RunSettings& settings, const plc::Client& client, Results& results) {
-    return settings.profile.is_logo() ? connect_logo(settings, client, results) : connect_s7(settings, client, results);
+bool connect(const RunSettings& run, const plc::Client& client, Results& results) {
+    return run.profile.is_logo() ? connect_logo(run, client, results) : connect_s7(run, client, results);
 }
 
 bool read_clock(const plc::Client& client, Results& results) {
@@ -253,17 +260,19 @@ bool read_clock(const plc::Client& client, Results& results) {
     return true;
 }
 
-void read_and_show(const RunSettings& c, const plc::Client& client, Results& results) {
-    const settings::Selection& s = c.selection;
-    const settings::ChannelPlan& plan = c.plan;
+void read_and_show(const RunSettings& run, const plc::Client& client, Results& results) {
+    const settings::Selection& selection = run.selection;
+    const settings::ChannelPlan& plan = run.plan;
     if (plan.capped) trace::area_limit_warning(results.trace, plan.window_bytes);
-    trace::read_request(results.trace, s.selection_token, s.start_address, plan.request_bytes, s.area_token);
-    const plc::AreaReply reply = plc::read_areas(client, {s.start_address, plan.request_bytes, s.data_block,
-                                                          part_bytes(client, results.trace, plan.request_bytes)});
+    trace::read_request(results.trace, selection.selection_token, selection.start_address, plan.request_bytes,
+                        selection.area_token);
+    const plc::AreaReply reply =
+        plc::read_areas(client, {selection.start_address, plan.request_bytes, selection.data_block,
+                                 part_bytes(client, results.trace, plan.request_bytes)});
     // A failed area of the read is reported for the last one walked.
     const plc::Area reported_area = plan.areas.empty() ? plc::Area::Input : plan.areas.back().area;
-    if (!succeeded_else_reported(c.startup, results, reply.result, messages::multiread_vars,
-                                 read_hint(c, reported_area)))
+    if (!succeeded_else_reported(run.startup, results, reply.result, messages::multiread_vars,
+                                 read_hint(run, reported_area)))
         return;
 
     std::size_t channels = results.document.entries.size() + 1;
@@ -273,7 +282,7 @@ void read_and_show(const RunSettings& c, const plc::Client& client, Results& res
     const auto shown =
         std::count_if(results.document.entries.begin(), results.document.entries.end(),
                       [](const formats::Entry& e) { return std::holds_alternative<formats::Channel>(e); });
-    const int limit = output_format(c.startup).settings().channel_cap;
+    const int limit = output_format(run.startup).settings().channel_cap;
     if (limit > 0 && shown > limit) trace::channels_left_out(results.trace, shown - limit, limit);
 
     // A selected area the controller did not answer for is an error, not an
@@ -283,8 +292,8 @@ void read_and_show(const RunSettings& c, const plc::Client& client, Results& res
     };
     if (!plan.areas.empty() && std::all_of(plan.areas.begin(), plan.areas.end(),
                                            [&](const settings::AreaPlan& a) { return result_of(a) != 0; }))
-        succeeded_else_reported(c.startup, results, result_of(plan.areas.back()), messages::multiread_vars,
-                                read_hint(c, reported_area));
+        succeeded_else_reported(run.startup, results, result_of(plan.areas.back()), messages::multiread_vars,
+                                read_hint(run, reported_area));
 }
 
 void end_connection(plc::Client& client, Results& results, bool connected) {

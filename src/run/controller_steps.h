@@ -28,17 +28,17 @@ struct RunSettings {
 std::optional<std::string> snap7_result_text(int result);
 
 // Makes every wait of the client end before the run's deadline.
-void limit_waits(const RunSettings& settings, const plc::Client& client);
+void limit_waits(const RunSettings& run, const plc::Client& client);
 
 // S7 by rack and slot (one retry), or LOGO! by TSAPs. True when connected.
-bool connect(const RunSettings& settings, const plc::Client& client, Results& results);
+bool connect(const RunSettings& run, const plc::Client& client, Results& results);
 
 // Traces the controller clock; false when the read failed abnormally and the
 // document has been ended with the fatal error.
 bool read_clock(const plc::Client& client, Results& results);
 
 // The one multi-variable read, then the channels of the plan.
-void read_and_show(const RunSettings& settings, const plc::Client& client, Results& results);
+void read_and_show(const RunSettings& run, const plc::Client& client, Results& results);
 
 // Disconnects when connected, frees the client and closes the trace log.
 void end_connection(plc::Client& client, Results& results, bool connected);

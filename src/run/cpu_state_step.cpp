@@ -28,9 +28,9 @@ std::string warning_of(CpuState state) {
 
 }  // namespace
 
-std::optional<CpuState> ask_run_state(const RunSettings& settings, const plc::Client& client, Results& results) {
-    if (!settings.selection.asks_run_state) return std::nullopt;
-    if (settings.profile.is_logo()) {
+std::optional<CpuState> ask_run_state(const RunSettings& run, const plc::Client& client, Results& results) {
+    if (!run.selection.asks_run_state) return std::nullopt;
+    if (run.profile.is_logo()) {
         trace::run_state_not_on_logo(results.trace);
         return std::nullopt;
     }

@@ -15,7 +15,7 @@ namespace run {
 // The run state when the selection asks for it, traced; none without
 // ",State" and on a LOGO!, which has no run state to ask (traced). A failed
 // request is traced and counts as not in RUN; the run goes on to the read.
-std::optional<plc::CpuState> ask_run_state(const RunSettings& settings, const plc::Client& client, Results& results);
+std::optional<plc::CpuState> ask_run_state(const RunSettings& run, const plc::Client& client, Results& results);
 
 // The last channel, "CPU: Run": 1 in RUN, 0 otherwise, with a warning when
 // not in RUN.
