@@ -23,6 +23,8 @@ std::string tail_up_to_99(std::string_view s, std::int64_t p);
 // Every character of code 32 or less removed at both ends.
 std::string trimmed(std::string_view s);
 
+// Left only for the profile reader until it uses starts_with as every other
+// file does.
 bool begins_with(std::string_view s, std::string_view prefix);
 
 // Integer parse: leading blanks, optional sign, decimal digits or hexadecimal
