@@ -1,7 +1,6 @@
 #include "messages/hints.h"
 
 #include <algorithm>
-#include <array>
 
 #include "plc/wire_checks.h"
 #include "text/text.h"
@@ -89,9 +88,9 @@ struct Row {
     std::string (*text)(const Asked&);  // may give no hint for what was asked
 };
 
-// Every hint. (The connection's closing before its confirm is told apart by
-// the caller: after the confirm the same closing names nothing.)
-constexpr std::array<Row, 8> rows{{
+// Every hint, one row each. (The connection's closing before its confirm is
+// told apart by the caller: after the confirm the same closing names nothing.)
+constexpr Row rows[] = {
     {Call::Read, Refusal::FunctionNotAvailable, put_get_refused},
     {Call::Read, Refusal::ItemNotAvailable, block_missing},
     {Call::Read, Refusal::AddressOutOfRange, outside},
@@ -100,7 +99,7 @@ constexpr std::array<Row, 8> rows{{
     {Call::Connection, Refusal::ConnectionRefused, nothing_listens},
     {Call::Connection, Refusal::NoAnswer, no_answer},
     {Call::Connection, Refusal::ConnectionClosed, closed_after_request},
-}};
+};
 
 }  // namespace
 
