@@ -1,5 +1,5 @@
-// The run's steps with the controller: each makes its client calls and has
-// the report module trace and record what happened.
+// The run's steps with the controller: each makes its client calls, traces
+// what happened and adds what the document shows of it.
 #pragma once
 
 #include <optional>
