@@ -66,7 +66,7 @@ struct RetryCase {
     int connected_flag;
     int error_text_result;
     bool connected;
-    const char* document;  // XML flavour error lines, empty when connected
+    const char* document;  // PRTG XML error lines, empty when connected
     Lines trace_tail;      // trace from the retry line on
 };
 
