@@ -7,7 +7,7 @@
 // down its sending side and reads until the client hangs up, so that the
 // client meets an end of stream rather than its time-out.
 //
-// Input: one byte that chooses the run (selection, trace, flavour, S7 or
+// Input: one byte that chooses the run (selection, trace, format, S7 or
 // LOGO!, or "Lines" over 21 data blocks, which goes out in two requests),
 // then the replies, each ended by "NEXT" or the end of the input. A
 // second connection of the same run (the retry after a failed one) goes on
@@ -242,22 +242,22 @@ constexpr Selection selections[] = {
 };
 
 // The formats a run is rendered in: the three sensors' (XML twice).
-constexpr std::string_view flavours[] = {"prtg", "statistic", "context", "prtg"};
+constexpr std::string_view format_names[] = {"prtg", "statistic", "context", "prtg"};
 
 // The first byte of an input: bits 0-1 the selection, bit 2 the trace, bits
-// 3-4 the flavour (3 is XML too), bit 5 a LOGO! profile, bit 6 "Lines" of an
+// 3-4 the format (3 is XML too), bit 5 a LOGO! profile, bit 6 "Lines" of an
 // S7 profile in place of the selection.
 struct RunChoice {
     Selection selection;
     bool traced;
-    std::string_view flavour;
+    std::string_view format;
     bool logo;
     bool lines;
 
     explicit RunChoice(std::uint8_t b)
         : selection((b & 0x40) != 0 ? lines_selection : selections[b & 3]),
           traced((b & 4) != 0),
-          flavour(flavours[b >> 3 & 3]),
+          format(format_names[b >> 3 & 3]),
           logo((b & 0x60) == 0x20),
           lines((b & 0x40) != 0) {}
 };
@@ -285,7 +285,7 @@ std::string read_file(const std::string& path) {
 // and the document that comes back.
 std::string sensor_run(const RunChoice& choice) {
     run::StartUp startup;
-    startup.format = choice.flavour;
+    startup.format = choice.format;
     startup.base_directory = directory;
     startup.retry_pause_ms = 0;
     // The sensor keeps the last 500 ms for its ending; Snap7's waits get the
@@ -299,7 +299,7 @@ std::string sensor_run(const RunChoice& choice) {
     if (choice.traced) arguments.emplace_back("Profiler.Prf");
     run::Results results;
     run::run_sensor(startup, results, arguments);
-    return formats::find_format(choice.flavour)->render(results.document);
+    return formats::find_format(choice.format)->render(results.document);
 }
 
 // ---------------------------------------------------------------------------
@@ -351,13 +351,13 @@ void check_xml(std::string_view doc) {
 }
 
 bool shows_error(std::string_view doc, const RunChoice& choice) {
-    return choice.flavour == "prtg" ? count(doc, "<Error>1</Error>") > 0
-                                    : count("\n" + std::string(doc), "\n# Error: ") > 0;
+    return choice.format == "prtg" ? count(doc, "<Error>1</Error>") > 0
+                                   : count("\n" + std::string(doc), "\n# Error: ") > 0;
 }
 
 void check_document(std::string_view doc, const RunChoice& choice) {
     check_line_ends(doc);
-    const bool xml = choice.flavour == "prtg";
+    const bool xml = choice.format == "prtg";
     if (xml) {
         check_xml(doc);
         FUZZ_CHECK(doc.ends_with("</Prtg>\r\n\r\n"));
@@ -372,7 +372,7 @@ void check_document(std::string_view doc, const RunChoice& choice) {
     // own format has tests of its own.
     if (xml)
         channels = count(doc, "<Result>");
-    else if (choice.flavour == "statistic")
+    else if (choice.format == "statistic")
         channels = count(lines, "\nStatistic.");
     else
         channels = count(lines, "\nConText.");
@@ -384,7 +384,7 @@ void check_document(std::string_view doc, const RunChoice& choice) {
     bool whole_areas = false;
     for (int k = 1; k <= choice.selection.areas; ++k) {
         const std::size_t shown = static_cast<std::size_t>(k * choice.selection.words_per_area);
-        whole_areas |= channels == (choice.flavour == "statistic" ? std::min<std::size_t>(shown, 10) : shown);
+        whole_areas |= channels == (choice.format == "statistic" ? std::min<std::size_t>(shown, 10) : shown);
     }
     FUZZ_CHECK(whole_areas);
 }

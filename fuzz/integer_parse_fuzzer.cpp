@@ -66,10 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool threw = false;
     std::int32_t thrown_value = 0;
     try {
-        thrown_value = text::parse_integer(s);
+        thrown_value = text::parse_integer(s, "fuzz input");
     } catch (const ParseFailure& failure) {
         threw = true;
-        FUZZ_CHECK(failure.text() == s);
+        FUZZ_CHECK(failure.text() == s && failure.where() == "fuzz input");
     }
     FUZZ_CHECK(threw == !ok);
 

@@ -103,21 +103,21 @@ for name, data, word_name, line, bit, start, words, offset in [
           fdp_small(words - 1) + fdp_small(len(data)))
 
 # sensor_output: message, then name and unit of each channel; from the back:
-# flavour, ending, and each channel's value.
+# output_format, ending, and each channel's value.
 XML, STATISTIC, CONTEXT = range(3)
 CLOSING, DOCUMENT_ERROR, FATAL, EARLY = range(4)
 
 
-def document(flavour, ending, message, channels):
+def document(output_format, ending, message, channels):
     front = fdp_string(message)
     back = b""
     for channel_name, unit, value in channels:
         front += fdp_string(channel_name) + fdp_string(unit)
         back = fdp_word_value(value) + back
-    return front + back + fdp_small(ending) + fdp_small(flavour)
+    return front + back + fdp_small(ending) + fdp_small(output_format)
 
 
-for name, flavour, ending, message, channels in [
+for name, output_format, ending, message, channels in [
         ("xml_good_run", XML, CLOSING, b"(SPS) Boiler house: Word-Values for Input",
          [(b"EW0: Boiler", b"bar", 12), (b"EW2: Pump", b"Int", 65531)]),
         ("xml_markup_in_names", XML, DOCUMENT_ERROR, b" Unit Connection: a<b & c>d ",
@@ -128,19 +128,19 @@ for name, flavour, ending, message, channels in [
          [(b"DB1.DBW0: a/b\\c[d]*(e)", b"Int", 7)]),
         ("xml_early_error", XML, EARLY, b"Error 1007: Profile Parameters invalid...", []),
 ]:
-    write("sensor_output", name, document(flavour, ending, message, channels))
+    write("sensor_output", name, document(output_format, ending, message, channels))
 
 # controller_wire: a byte choosing the run (bits 0-1 selection: 0 inputs No=3,
 # 1 overview, 2 data block No=2, 3 inputs No=32; bit 2 trace; bits 3-4
-# flavour: 0 XML, 1 Statistic, 2 ConText; bit 5 LOGO!; bit 6 Lines of 21
-# data blocks, in two requests), then the peer's replies to the client's
+# output_format: 0 XML, 1 Statistic, 2 ConText; bit 5 LOGO!; bit 6 Lines of
+# 21 data blocks, in two requests), then the peer's replies to the client's
 # frames, each ended by "NEXT".
 INPUTS3, OVERVIEW_SEL, DBASE2, INPUTS32 = range(4)
 TRACED, LOGO, LINES = 4, 0x20, 0x40
 
 
-def choice(selection, traced=False, flavour=XML, logo=False, lines=False):
-    return bytes([selection | (TRACED if traced else 0) | flavour << 3 | (LOGO if logo else 0) |
+def choice(selection, traced=False, output_format=XML, logo=False, lines=False):
+    return bytes([selection | (TRACED if traced else 0) | output_format << 3 | (LOGO if logo else 0) |
                   (LINES if lines else 0)])
 
 
@@ -216,7 +216,7 @@ for name, data in [
         ("good_input", conversation(choice(INPUTS3), data_frame(read3))),
         ("good_overview_statistic_traced",
          conversation(choice(OVERVIEW_SEL, True, STATISTIC), data_frame(good_read_s7(b"\x12\x34")))),
-        ("good_dbase_context", conversation(choice(DBASE2, flavour=CONTEXT), data_frame(good_read_s7(words3[:4])))),
+        ("good_dbase_context", conversation(choice(DBASE2, output_format=CONTEXT), data_frame(good_read_s7(words3[:4])))),
         ("good_32_words_traced", conversation(choice(INPUTS32, True), data_frame(good_read_s7(words32)))),
         ("good_logo", conversation(choice(INPUTS3, logo=True), data_frame(read3), logo=True)),
         # A PDU of 240 bytes: the 32 words come in two reads, of 48 and 16 bytes.
@@ -244,7 +244,7 @@ for name, data in [
         ("read_header_only", conversation(choice(INPUTS3), data_frame(read3[:12]))),
         ("read_disconnect_request", conversation(choice(INPUTS3), disconnect_request)),
         ("negotiation_one_byte", conversation(choice(INPUTS3), data_frame(read3), setup=data_frame(b"\x32"))),
-        ("negotiation_pdu_240", conversation(choice(INPUTS3, flavour=STATISTIC), data_frame(read3),
+        ("negotiation_pdu_240", conversation(choice(INPUTS3, output_format=STATISTIC), data_frame(read3),
                                              setup=setup_reply(240))),
         ("extra_512_bytes", conversation(choice(INPUTS3), data_frame(read3) + bytes(range(256)) * 2)),
         ("tpkt_length_65535", conversation(choice(INPUTS3), data_frame(read3, declared=0xFFFF))),

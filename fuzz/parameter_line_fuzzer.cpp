@@ -25,7 +25,6 @@
 #include "settings/selection_hints.h"
 #include "settings/selection_words.h"
 #include "text/failure.h"
-#include "text/text.h"
 
 namespace {
 
@@ -65,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string token = area_token(line);
     FUZZ_CHECK(!contains(token, ",") && token.size() <= 99);
     const std::string shown = display_form(line, "Boiler.Prf");
-    FUZZ_CHECK(!contains(shown, " #") && !contains(shown, " (") && !text::begins_with(shown, "(Par"));
+    FUZZ_CHECK(!contains(shown, " #") && !contains(shown, " (") && !shown.starts_with("(Par"));
 
     Selection run;
     try {

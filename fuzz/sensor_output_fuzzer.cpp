@@ -276,11 +276,11 @@ enum class Ending { ClosingText, DocumentError, FatalError, EarlyError, PlainLin
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
-    constexpr std::string_view flavours[] = {"prtg", "statistic", "context"};
-    const std::string_view flavour = flavours[input.ConsumeIntegralInRange(0, 2)];
+    constexpr std::string_view format_names[] = {"prtg", "statistic", "context"};
+    const std::string_view format_name = format_names[input.ConsumeIntegralInRange(0, 2)];
     const auto ending = static_cast<Ending>(input.ConsumeIntegralInRange(0, 4));
     const std::string message = line_text(input, 150);
-    const OutputFormat& format = *find_format(flavour);
+    const OutputFormat& format = *find_format(format_name);
 
     Document run;
     std::vector<Channel> channels;
@@ -288,7 +288,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (ending == Ending::EarlyError) {
         add_early_error(run, message);
         messages.push_back(message);
-        if (flavour != "prtg") FUZZ_CHECK(format.render(run) == message + "\r\n");
+        if (format_name != "prtg") FUZZ_CHECK(format.render(run) == message + "\r\n");
     } else {
         open_document(run);
         std::string before = format.render(run);
@@ -302,8 +302,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::string after = format.render(run);
             FUZZ_CHECK(after.starts_with(before));
             const std::string_view written = std::string_view(after).substr(before.size());
-            if (flavour == "context") check_context_line(written, channel);
-            if (flavour == "statistic") check_statistic_lines(written, channel, static_cast<int>(channels.size()));
+            if (format_name == "context") check_context_line(written, channel);
+            if (format_name == "statistic") check_statistic_lines(written, channel, static_cast<int>(channels.size()));
             before = after;
         }
         switch (ending) {
@@ -329,6 +329,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(document == message + "\r\n");
         return 0;
     }
-    if (flavour == "prtg") check_xml_document(document, channels, messages);
+    if (format_name == "prtg") check_xml_document(document, channels, messages);
     return 0;
 }

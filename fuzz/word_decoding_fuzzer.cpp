@@ -86,15 +86,11 @@ std::vector<std::uint8_t> bytes_of_hex(std::string_view hex) {
 
 // Each line: "DMP ", k pairs "HH " (k at most 16, only the last line below 16),
 // then fillers " .." up to 42 characters after "DMP " when k is 13 or less.
-void check_dump_lines(const std::string& lines, const std::vector<std::uint8_t>& bytes) {
+void check_dump_lines(const std::vector<std::string>& lines, const std::vector<std::uint8_t>& bytes) {
     std::vector<std::uint8_t> read_back;
-    std::size_t from = 0;
     bool last_seen = false;
-    while (from < lines.size()) {
-        const std::size_t end = lines.find('\n', from);
-        FUZZ_CHECK(end != std::string::npos);
-        const std::string_view line(lines.data() + from, end - from);
-        from = end + 1;
+    for (const std::string_view line : lines) {
+        FUZZ_CHECK(line.find('\n') == std::string_view::npos);
         FUZZ_CHECK(!last_seen);  // a line of fewer than 16 pairs is the last
         FUZZ_CHECK(line.substr(0, 4) == "DMP ");
         const std::string_view body = line.substr(4);
@@ -440,7 +436,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     check_tsaps(name, parameter_line);
     check_settings(name);
-    check_dump_lines(dump_line_text(bytes), bytes);
+    check_dump_lines(dump_lines(bytes), bytes);
 
     // One area's window with the name text on each of its word lines.
     settings::Selection selection;

@@ -1,7 +1,5 @@
 #include "formats/format_registry.h"
 
-#include <array>
-
 #include "formats/context_lines.h"
 #include "formats/monitoring_plugin.h"
 #include "formats/prtg_xml.h"
@@ -16,17 +14,20 @@ const StatisticLines statistic_lines;
 const ContextLines context_lines;
 const MonitoringPlugin monitoring_plugin;
 
+struct RegisteredFormat {
+    std::string_view name;
+    const OutputFormat& format;
+};
+
 // A new format: its file, and one row here.
-const std::array<RegisteredFormat, 4> formats{{
+const RegisteredFormat formats[] = {
     {"prtg", prtg_xml},
     {"statistic", statistic_lines},
     {"context", context_lines},
     {"plugin", monitoring_plugin},
-}};
+};
 
 }  // namespace
-
-std::span<const RegisteredFormat> registered_formats() { return formats; }
 
 const OutputFormat* find_format(std::string_view name) {
     for (const RegisteredFormat& row : formats)

@@ -65,13 +65,9 @@ std::string MonitoringPlugin::document_text(const Document& doc) const {
         beyond += channel->name + " = " + shown_text(*channel) + (channel->unit.empty() ? "" : " " + channel->unit) +
                   " (" + cs.reason + ")" + std::string(settings().line_end);
     }
-    // A "|" in the text would split it from the performance data, wherever
-    // it stands: Nagios takes the first one in the long output as the start
-    // of more performance data.
-    for (std::string* text : {&status, &beyond})
-        for (char& c : *text)
-            if (c == '|') c = '/';
-    if (!perf.empty()) status += " | " + perf;
+    replace_separator(status);
+    replace_separator(beyond);
+    if (!perf.empty()) status += std::string{' ', perfdata_separator, ' '} + perf;
     return status + std::string(settings().line_end) + beyond;
 }
 

@@ -6,6 +6,11 @@
 
 namespace formats {
 
+void replace_separator(std::string& text) {
+    for (char& c : text)
+        if (c == perfdata_separator) c = separator_stand_in;
+}
+
 bool is_known_uom(std::string_view unit) {
     static constexpr std::array<std::string_view, 10> known{"%", "s", "ms", "us", "B", "KB", "MB", "GB", "TB", "c"};
     for (std::string_view uom : known)
@@ -17,14 +22,14 @@ std::string perfdata_label(const Channel& channel) {
     std::string label = channel.name;
     if (!channel.unit.empty() && !is_known_uom(channel.unit)) label += " [" + channel.unit + "]";
     for (char& c : label)
-        if (c == '\'' || c == '=' || c == '|') c = '_';
+        if (c == '\'' || c == '=' || c == perfdata_separator) c = '_';
     return "'" + label + "'";
 }
 
 std::string perfdata_range(std::optional<double> above, std::optional<double> below) {
     if (!above && !below) return "";
-    const std::string low = below ? values::number_text(*below) : "~";
-    return low + ":" + (above ? values::number_text(*above) : "");
+    const std::string low = below ? values::limit_text(*below) : "~";
+    return low + ":" + (above ? values::limit_text(*above) : "");
 }
 
 std::string perfdata(const Channel& channel) {

@@ -98,7 +98,7 @@ void channel_lines(std::string& out, const Channel& channel) {
     LimitTexts limits;
     for (std::size_t i = 0; i < limits.size(); ++i)
         if (const std::optional<double>& limit = channel.limits.*limit_elements[i].limit)
-            limits[i] = values::number_text(*limit, limit_chars[i]);
+            limits[i] = values::limit_text(*limit, limit_chars[i]);
     Room room;
     channel_pieces(channel, value, limits, room);
     const std::size_t at = out.size();

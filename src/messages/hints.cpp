@@ -1,7 +1,6 @@
 #include "messages/hints.h"
 
 #include <algorithm>
-#include <array>
 
 #include "plc/wire_checks.h"
 #include "text/text.h"
@@ -22,24 +21,10 @@ struct Words {
 
 Words words_of(const Asked& a) {
     const plc::AreaRow& row = plc::row_of(a.area);
-    const std::string prefix = a.area == plc::Area::DataBlock
-                                   ? std::string(row.channel_prefix) + decimal_text(a.data_block) + ".DBW"
-                                   : std::string(row.channel_prefix);
-    const std::string last_prefix = a.area == plc::Area::DataBlock ? "DBW" : std::string(row.channel_prefix);
+    const std::string first = plc::channel_prefix_of(row, a.data_block) + decimal_text(a.start_address);
     const std::int64_t last = a.start_address + std::max<std::int64_t>(a.byte_count, 2) - 2;
-    if (last == a.start_address) return {prefix + decimal_text(a.start_address), "lies"};
-    return {prefix + decimal_text(a.start_address) + " to " + last_prefix + decimal_text(last), "lie"};
-}
-
-// "input" as in "input bytes" and "the controller's inputs".
-const char* area_word(plc::Area area) {
-    switch (area) {
-        case plc::Area::Input: return "input";
-        case plc::Area::Output: return "output";
-        case plc::Area::Merker: return "merker";
-        case plc::Area::DataBlock: break;
-    }
-    return "data block";
+    if (last == a.start_address) return {first, "lies"};
+    return {first + " to " + std::string(row.channel_prefix) + decimal_text(last), "lie"};
 }
 
 std::string block(const Asked& a) { return "DB " + decimal_text(a.data_block); }
@@ -73,10 +58,10 @@ std::string outside(const Asked& a) {
         return w.text + " " + w.verb + " outside " + block(a) + ", or " + block(a) +
                " has optimized block access (switch it off in the block's properties and download)" +
                (a.lines.empty() ? "" : "; " + remedy(a, ""));
+    const std::string noun(plc::row_of(a.area).noun);
     const std::int64_t end = a.start_address + std::max<std::int64_t>(a.byte_count, 1) - 1;
-    return w.text + " (" + area_word(a.area) + " bytes " + decimal_text(a.start_address) + " to " + decimal_text(end) +
-           ") " + w.verb + " outside the controller's " + area_word(a.area) +
-           "s: " + remedy(a, "choose Strt= and No= within them");
+    return w.text + " (" + noun + " bytes " + decimal_text(a.start_address) + " to " + decimal_text(end) + ") " +
+           w.verb + " outside the controller's " + noun + "s: " + remedy(a, "choose Strt= and No= within them");
 }
 
 std::string too_large(const Asked&) { return "the controller refuses a reply this large: read fewer words with No="; }
@@ -111,9 +96,9 @@ struct Row {
     std::string (*text)(const Asked&);  // may give no hint for what was asked
 };
 
-// Every hint. (The connection's closing before its confirm is told apart by
-// the caller: after the confirm the same closing names nothing.)
-constexpr std::array<Row, 8> rows{{
+// Every hint, one row each. (The connection's closing before its confirm is
+// told apart by the caller: after the confirm the same closing names nothing.)
+constexpr Row rows[] = {
     {Call::Read, Refusal::FunctionNotAvailable, put_get_refused},
     {Call::Read, Refusal::ItemNotAvailable, block_missing},
     {Call::Read, Refusal::AddressOutOfRange, outside},
@@ -122,7 +107,7 @@ constexpr std::array<Row, 8> rows{{
     {Call::Connection, Refusal::ConnectionRefused, nothing_listens},
     {Call::Connection, Refusal::NoAnswer, no_answer},
     {Call::Connection, Refusal::ConnectionClosed, closed_after_request},
-}};
+};
 
 }  // namespace
 

@@ -1,8 +1,12 @@
-// Every fixed text of the document and of standard error, in one place: the
-// run-ending errors with their codes, the call labels and the texts put in
-// place of Snap7's. (The trace's lines are written by the trace reporters,
-// controller_report.h and area_report.h; the hints that follow a refusal are
-// in hints.h.)
+// Most fixed texts of the document and of standard error: the run-ending
+// errors with their codes, the mistakes of the selection and the options, the
+// call labels, the texts of ",State" and those put in place of Snap7's. Some
+// stay beside the one place that writes them: the closing text
+// (run/run_sequence.cpp), the faults of a setting and of a bit address
+// (settings/profile.cpp, settings/bit_lines.cpp), the help
+// (settings/usage.cpp), the words of the two failure kinds (text/failure.h).
+// The trace's lines are written in trace/, the hints that follow a refusal in
+// hints.h.
 #pragma once
 
 #include <cstdint>

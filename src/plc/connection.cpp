@@ -40,10 +40,10 @@ int pdu_negotiated(const Client& client) {
     return negotiated;
 }
 
-ClockRead read_clock(const Client& client) {
-    ClockRead clock;
-    clock.read = Cli_GetPlcDateTime(client.handle(), clock.record) == 0;
-    return clock;
+ClockTime read_clock(const Client& client) {
+    std::tm record{};
+    if (Cli_GetPlcDateTime(client.handle(), record) != 0) return zero_date_time;
+    return clock_time_of(record);
 }
 
 StatusRead read_cpu_status(const Client& client) {

@@ -4,11 +4,11 @@
 #pragma once
 
 #include <cstdint>
-#include <ctime>
 #include <optional>
 #include <string>
 
 #include "plc/client.h"
+#include "plc/clock.h"
 
 namespace plc {
 
@@ -22,12 +22,11 @@ int connect_by_tsaps(const Client& client, const std::string& address, std::uint
 int pdu_requested(const Client& client);
 int pdu_negotiated(const Client& client);
 
-struct ClockRead {
-    bool read = false;  // false: the call failed, the record is not the controller's
-    std::tm record{};
-};
-// Throws whatever the client call throws.
-ClockRead read_clock(const Client& client);
+// The controller's clock; the zero date-time when the call fails or the
+// controller's record is no valid date and time. Snap7 tells a failure by
+// its result: only the tests' stand-in for the client calls throws here, to
+// take a run down the path of an abnormal failure.
+ClockTime read_clock(const Client& client);
 
 // The CPU's run state (SZL 0x0424): result 0 and the state byte Snap7 took
 // from the answer, or the call's failure.

@@ -5,18 +5,30 @@
 
 namespace plc {
 
+namespace {
+
+struct ClientError {
+    int code;  // the client error, the top 12 bits of a result
+    Refusal refusal;
+};
+
+// The client errors that name a refusal, one row each; every other names none.
+constexpr ClientError client_errors[] = {
+    {errCliFunNotAvailable, Refusal::FunctionNotAvailable}, {errCliItemNotAvailable, Refusal::ItemNotAvailable},
+    {errCliAddressOutOfRange, Refusal::AddressOutOfRange},  {errCliSizeOverPDU, Refusal::ReplyTooLarge},
+    {errCliNeedPassword, Refusal::ProtectionLevel},         {errCliInvalidPassword, Refusal::ProtectionLevel},
+};
+
+}  // namespace
+
 Refusal refusal_of(int result) {
     if (result <= 0) return Refusal::None;
-    switch (result & errCliMask) {
-        case 0: break;
-        case errCliFunNotAvailable: return Refusal::FunctionNotAvailable;
-        case errCliItemNotAvailable: return Refusal::ItemNotAvailable;
-        case errCliAddressOutOfRange: return Refusal::AddressOutOfRange;
-        case errCliSizeOverPDU: return Refusal::ReplyTooLarge;
-        case errCliNeedPassword:
-        case errCliInvalidPassword: return Refusal::ProtectionLevel;
-        default: return Refusal::None;
+    if (const int client = result & errCliMask; client != 0) {
+        for (const ClientError& row : client_errors)
+            if (row.code == client) return row.refusal;
+        return Refusal::None;
     }
+    // Without a client error: the socket's, as the connection saw it.
     const int iso = result & errIsoMask;
     const int tcp = result & errTcpMask;
     const platform::SocketErrors& socket = platform::socket_errors;

@@ -56,14 +56,20 @@ struct FailureText {
     bool hinted = false;
 };
 
-// Snap7's words first; the hint follows them only.
+// Snap7's words first; the hint follows them only. (A negative result names
+// no refusal, so it gets no hint.)
 FailureText failure_text(const StartUp& startup, int result, const HintOf& hint_of) {
     if (past_wait_deadline(startup)) return {messages::run_time_limit_reached(startup.time_limit.count())};
-    if (result < 0) return {std::string(messages::library_error)};
-    const auto snap7_text = plc::error_text(result);
-    if (!snap7_text) return {std::string(messages::no_error_text)};
+    const std::optional<std::string> error = snap7_result_text(result);
+    if (!error) return {std::string(messages::no_error_text)};
     const std::string hint = hint_of ? hint_of(result) : std::string();
-    return {messages::with_hint(messages::snap7_error(*snap7_text), hint), !hint.empty()};
+    return {messages::with_hint(*error, hint), !hint.empty()};
+}
+
+// A failed call: traced, and its error goes into the document.
+void report_failure(Results& results, std::string_view label, std::string_view error) {
+    trace::call_failed(results.trace, label, error);
+    formats::add_error(results.document, text::trimmed(label) + ": " + std::string(error));
 }
 
 // The call result check: true for 0; otherwise the failure is traced and
@@ -76,42 +82,42 @@ bool succeeded_else_reported(const StartUp& startup, Results& results, int resul
         return true;
     }
     const FailureText failure = failure_text(startup, result, hint_of);
-    trace::call_failed(results.document, results.trace, label, failure.text);
+    report_failure(results, label, failure.text);
     if (failure.hinted) messages::diagnostic(startup.program, text::trimmed(label) + ": " + failure.text);
     return false;
 }
 
 // What the run asks for, as the hints name it; the read's failure reported
 // for the area.
-messages::Asked asked_of(const RunSettings& c, plc::Area area = plc::Area::Input) {
-    return {c.profile.controller_address,
-            c.profile.is_logo(),
-            c.profile.rack,
-            c.profile.slot,
-            c.profile.local_tsap_text,
-            c.profile.remote_tsap_text,
-            area,
-            c.selection.data_block,
-            c.selection.start_address,
-            c.plan.request_bytes,
-            {}};
+messages::Asked asked_of(const RunSettings& run, plc::Area area = plc::Area::Input) {
+    return {.address = run.profile.controller_address,
+            .logo = run.profile.is_logo(),
+            .rack = run.profile.rack,
+            .slot = run.profile.slot,
+            .local_tsap = run.profile.local_tsap_text,
+            .remote_tsap = run.profile.remote_tsap_text,
+            .area = area,
+            .data_block = run.selection.data_block,
+            .start_address = run.selection.start_address,
+            .byte_count = run.plan.request_bytes,
+            .lines = {}};
 }
 
 // A connection closed before the connection request was confirmed is the
 // controller turning down the rack and slot or TSAPs; closed later, or when
 // Snap7 cannot tell, it names nothing.
-HintOf connection_hint(const RunSettings& c, const plc::Client& client) {
-    return [&c, &client](int result) {
+HintOf connection_hint(const RunSettings& run, const plc::Client& client) {
+    return [&run, &client](int result) {
         plc::Refusal refusal = plc::refusal_of(result);
         if (refusal == plc::Refusal::ConnectionClosed && plc::connection_confirmed(client).value_or(true))
             refusal = plc::Refusal::None;
-        return messages::hint(messages::Call::Connection, refusal, asked_of(c));
+        return messages::hint(messages::Call::Connection, refusal, asked_of(run));
     };
 }
 
-HintOf read_hint(const RunSettings& c, plc::Area area) {
-    return [&c, area](int result) {
-        return messages::hint(messages::Call::Read, plc::refusal_of(result), asked_of(c, area));
+HintOf read_hint(const RunSettings& run, plc::Area area) {
+    return [&run, area](int result) {
+        return messages::hint(messages::Call::Read, plc::refusal_of(result), asked_of(run, area));
     };
 }
 
@@ -126,8 +132,8 @@ void trace_failed_negotiation(const plc::Client& client, int result, trace::Trac
     if ((result & errCliMask) == errNegotiatingPDU) trace_pdu(client, log);
 }
 
-bool connect_s7(const RunSettings& c, const plc::Client& client, Results& results) {
-    const settings::Profile& profile = c.profile;
+bool connect_s7(const RunSettings& run, const plc::Client& client, Results& results) {
+    const settings::Profile& profile = run.profile;
     plc::set_connection_type(client, profile.connection_type);
     trace::connection_type(results.trace, profile.connection_type);
     // A rack or slot the remote TSAP cannot hold is reported like a failed
@@ -135,35 +141,33 @@ bool connect_s7(const RunSettings& c, const plc::Client& client, Results& result
     switch (plc::check_rack_slot(profile.rack, profile.slot)) {
         case plc::RackSlot::Fits: break;
         case plc::RackSlot::RackOutside:
-            trace::call_failed(results.document, results.trace, messages::unit_connection,
-                               messages::rack_outside(profile.rack, plc::max_rack));
+            report_failure(results, messages::unit_connection, messages::rack_outside(profile.rack, plc::max_rack));
             return false;
         case plc::RackSlot::SlotOutside:
-            trace::call_failed(results.document, results.trace, messages::unit_connection,
-                               messages::slot_outside(profile.slot, plc::max_slot));
+            report_failure(results, messages::unit_connection, messages::slot_outside(profile.slot, plc::max_slot));
             return false;
     }
     int result = plc::connect_to(client, profile.controller_address, profile.rack, profile.slot);
     if (!plc::is_connected(client)) {
-        const std::int64_t left = ms_until_wait_deadline(c.startup);
-        platform::sleep_ms(static_cast<unsigned>(std::min<std::int64_t>(c.startup.retry_pause_ms, left)));
+        const std::int64_t left = ms_until_wait_deadline(run.startup);
+        platform::sleep_ms(static_cast<unsigned>(std::min<std::int64_t>(run.startup.retry_pause_ms, left)));
         trace::connection_retry(results.trace);
         result = plc::connect_to(client, profile.controller_address, profile.rack, profile.slot);
     }
     trace_failed_negotiation(client, result, results.trace);
-    if (!succeeded_else_reported(c.startup, results, result, messages::unit_connection, connection_hint(c, client)))
+    if (!succeeded_else_reported(run.startup, results, result, messages::unit_connection, connection_hint(run, client)))
         return false;
     trace::connected_by_rack(results.trace, profile.controller_address, profile.rack, profile.slot);
     trace_pdu(client, results.trace);
     return true;
 }
 
-bool connect_logo(const RunSettings& c, const plc::Client& client, Results& results) {
-    const settings::Profile& profile = c.profile;
+bool connect_logo(const RunSettings& run, const plc::Client& client, Results& results) {
+    const settings::Profile& profile = run.profile;
     const int result =
         plc::connect_by_tsaps(client, profile.controller_address, profile.local_tsap, profile.remote_tsap);
     trace_failed_negotiation(client, result, results.trace);
-    if (!succeeded_else_reported(c.startup, results, result, messages::unit_connection, connection_hint(c, client)))
+    if (!succeeded_else_reported(run.startup, results, result, messages::unit_connection, connection_hint(run, client)))
         return false;
     trace::connected_by_tsaps(results.trace, profile.controller_address, profile.local_tsap_text,
                               profile.remote_tsap_text);
@@ -235,23 +239,23 @@ void show_area(const settings::AreaPlan& area, const plc::AreaReply& reply, Resu
 }
 
 // The channels past the format's cap, traced.
-void trace_channels_left_out(const RunSettings& c, Results& results) {
+void trace_channels_left_out(const RunSettings& run, Results& results) {
     const auto shown =
         std::count_if(results.document.entries.begin(), results.document.entries.end(),
                       [](const formats::Entry& e) { return std::holds_alternative<formats::Channel>(e); });
-    const int limit = output_format(c.startup).settings().channel_cap;
+    const int limit = output_format(run.startup).settings().channel_cap;
     if (limit > 0 && shown > limit) trace::channels_left_out(results.trace, shown - limit, limit);
 }
 
 // "Lines": a refused item names its lines after the hint.
-HintOf item_hint(const RunSettings& c, std::size_t item) {
-    return [&c, item](int result) {
-        const plc::ReadItem& read = c.plan.items[item];
-        messages::Asked asked = asked_of(c, read.area);
+HintOf item_hint(const RunSettings& run, std::size_t item) {
+    return [&run, item](int result) {
+        const plc::ReadItem& read = run.plan.items[item];
+        messages::Asked asked = asked_of(run, read.area);
         asked.data_block = read.block;
         asked.start_address = static_cast<std::int32_t>(read.start);
         asked.byte_count = read.bytes;
-        asked.lines = c.plan.item_lines[item];
+        asked.lines = run.plan.item_lines[item];
         const std::string hint = messages::hint(messages::Call::Read, plc::refusal_of(result), asked);
         return hint.empty() ? "the controller refuses the profile lines " + std::string(asked.lines) : hint;
     };
@@ -259,53 +263,55 @@ HintOf item_hint(const RunSettings& c, std::size_t item) {
 
 }  // namespace
 
-void limit_waits(const RunSettings& settings, const plc::Client& client) {
-    if (settings.startup.deadline == Clock::time_point::max()) return;
-    plc::limit_waits(client, ms_until_wait_deadline(settings.startup));
+std::optional<std::string> snap7_result_text(int result) {
+    if (result < 0) return std::string(messages::library_error);
+    const std::optional<std::string> snap7_text = plc::error_text(result);
+    if (!snap7_text) return std::nullopt;
+    return messages::snap7_error(*snap7_text);
 }
 
-bool connect(const RunSettings& settings, const plc::Client& client, Results& results) {
-    return settings.profile.is_logo() ? connect_logo(settings, client, results) : connect_s7(settings, client, results);
+void limit_waits(const RunSettings& run, const plc::Client& client) {
+    if (run.startup.deadline == Clock::time_point::max()) return;
+    plc::limit_waits(client, ms_until_wait_deadline(run.startup));
+}
+
+bool connect(const RunSettings& run, const plc::Client& client, Results& results) {
+    return run.profile.is_logo() ? connect_logo(run, client, results) : connect_s7(run, client, results);
 }
 
 bool read_clock(const plc::Client& client, Results& results) {
-    std::string clock = trace::clock_text(1899, 12, 30, 0, 0, 0);
+    plc::ClockTime time = plc::zero_date_time;
     try {
-        const plc::ClockRead read = plc::read_clock(client);
-        if (read.read) {
-            // Widened before adding, so that no field value can overflow.
-            const std::int64_t year = static_cast<std::int64_t>(read.record.tm_year) + 1900;
-            const std::int64_t month = static_cast<std::int64_t>(read.record.tm_mon) + 1;
-            if (year >= 1 && year <= 9999 && month >= 1 && month <= 12)
-                clock = trace::clock_text(static_cast<int>(year), static_cast<int>(month), read.record.tm_mday,
-                                          read.record.tm_hour, read.record.tm_min, read.record.tm_sec);
-        }
+        time = plc::read_clock(client);
     } catch (...) {
-        trace::fatal_error(results.document, results.trace, messages::clock_failed);
+        trace::fatal_error(results.trace, messages::clock_failed);
+        formats::add_fatal_error(results.document, messages::clock_failed);
         return false;
     }
-    trace::controller_clock(results.trace, clock);
+    trace::controller_clock(results.trace, time);
     return true;
 }
 
-void read_and_show(const RunSettings& c, const plc::Client& client, Results& results) {
-    const settings::Selection& s = c.selection;
-    const settings::ChannelPlan& plan = c.plan;
+void read_and_show(const RunSettings& run, const plc::Client& client, Results& results) {
+    const settings::Selection& selection = run.selection;
+    const settings::ChannelPlan& plan = run.plan;
     if (plan.capped) trace::area_limit_warning(results.trace, plan.window_bytes);
-    trace::read_request(results.trace, s.selection_token, s.start_address, plan.request_bytes, s.area_token);
-    const plc::AreaReply reply = plc::read_areas(client, {s.start_address, plan.request_bytes, s.data_block,
-                                                          part_bytes(client, results.trace, plan.request_bytes)});
+    trace::read_request(results.trace, selection.selection_token, selection.start_address, plan.request_bytes,
+                        selection.area_token);
+    const plc::AreaReply reply =
+        plc::read_areas(client, {selection.start_address, plan.request_bytes, selection.data_block,
+                                 part_bytes(client, results.trace, plan.request_bytes)});
     // A failed area of the read is reported for the last one walked.
     const plc::Area reported_area = plan.areas.empty() ? plc::Area::Input : plan.areas.back().area;
-    if (!succeeded_else_reported(c.startup, results, reply.result, messages::multiread_vars,
-                                 read_hint(c, reported_area)))
+    if (!succeeded_else_reported(run.startup, results, reply.result, messages::multiread_vars,
+                                 read_hint(run, reported_area)))
         return;
 
     std::size_t channels = results.document.entries.size() + 1;
     for (const settings::AreaPlan& area : plan.areas) channels += area.channels.size();
     results.document.entries.reserve(channels);
     for (const settings::AreaPlan& area : plan.areas) show_area(area, reply, results);
-    trace_channels_left_out(c, results);
+    trace_channels_left_out(run, results);
 
     // A selected area the controller did not answer for is an error, not an
     // empty success; of the overview's three areas only when all failed.
@@ -314,31 +320,33 @@ void read_and_show(const RunSettings& c, const plc::Client& client, Results& res
     };
     if (!plan.areas.empty() && std::all_of(plan.areas.begin(), plan.areas.end(),
                                            [&](const settings::AreaPlan& a) { return result_of(a) != 0; }))
-        succeeded_else_reported(c.startup, results, result_of(plan.areas.back()), messages::multiread_vars,
-                                read_hint(c, reported_area));
+        succeeded_else_reported(run.startup, results, result_of(plan.areas.back()), messages::multiread_vars,
+                                read_hint(run, reported_area));
 }
 
-void read_lines_and_show(const RunSettings& c, const plc::Client& client, Results& results) {
-    const settings::ChannelPlan& plan = c.plan;
+void read_lines_and_show(const RunSettings& run, const plc::Client& client, Results& results) {
+    const settings::ChannelPlan& plan = run.plan;
     const std::vector<plc::ItemRequest> requests = plc::pack_requests(plan.items, plc::pdu_negotiated(client));
     trace::item_requests(results.trace, plan.items, requests);
     const plc::ItemsReply reply = plc::read_items(client, plan.items, requests);
     // A refusal of the whole read names no line.
     const plc::Area first_area = plan.items.empty() ? plc::Area::Input : plan.items.front().area;
-    if (!succeeded_else_reported(c.startup, results, reply.result, messages::multiread_vars, read_hint(c, first_area)))
+    if (!succeeded_else_reported(run.startup, results, reply.result, messages::multiread_vars,
+                                 read_hint(run, first_area)))
         return;
     for (std::size_t i = 0; i < plan.items.size(); ++i)
         trace::item_bytes(results.trace, plan.items[i], reply.item_results[i] != 0, reply.bytes[i]);
     // One refused item and the run shows no values: the error names its lines.
     for (std::size_t i = 0; i < plan.items.size(); ++i) {
         if (reply.item_results[i] == 0) continue;
-        succeeded_else_reported(c.startup, results, reply.item_results[i], messages::multiread_vars, item_hint(c, i));
+        succeeded_else_reported(run.startup, results, reply.item_results[i], messages::multiread_vars,
+                                item_hint(run, i));
         return;
     }
     results.document.entries.reserve(results.document.entries.size() + plan.line_channels.size() + 1);
     for (const settings::PlannedChannel& channel : plan.line_channels)
         show_channel(channel, reply.bytes[channel.item], plan.line_presentations, results);
-    trace_channels_left_out(c, results);
+    trace_channels_left_out(run, results);
 }
 
 void end_connection(plc::Client& client, Results& results, bool connected) {

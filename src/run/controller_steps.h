@@ -1,6 +1,9 @@
-// The run's steps with the controller: each makes its client calls and has
-// the report module trace and record what happened.
+// The run's steps with the controller: each makes its client calls, traces
+// what happened and adds what the document shows of it.
 #pragma once
+
+#include <optional>
+#include <string>
 
 #include "plc/client.h"
 #include "run/results.h"
@@ -19,18 +22,23 @@ struct RunSettings {
     const settings::ChannelPlan& plan;
 };
 
+// A failed call's result in words: "SPS " and Snap7's text, or the library
+// error for a negative result (Snap7's own failure, which it has no text
+// for); none when Snap7 cannot give its text.
+std::optional<std::string> snap7_result_text(int result);
+
 // Makes every wait of the client end before the run's deadline.
-void limit_waits(const RunSettings& settings, const plc::Client& client);
+void limit_waits(const RunSettings& run, const plc::Client& client);
 
 // S7 by rack and slot (one retry), or LOGO! by TSAPs. True when connected.
-bool connect(const RunSettings& settings, const plc::Client& client, Results& results);
+bool connect(const RunSettings& run, const plc::Client& client, Results& results);
 
 // Traces the controller clock; false when the read failed abnormally and the
 // document has been ended with the fatal error.
 bool read_clock(const plc::Client& client, Results& results);
 
 // The one multi-variable read, then the channels of the plan.
-void read_and_show(const RunSettings& settings, const plc::Client& client, Results& results);
+void read_and_show(const RunSettings& run, const plc::Client& client, Results& results);
 
 // "Lines": the items of the plan in as few requests as the PDU takes, then
 // the channels in the order of the profile; none when an item is refused.

@@ -2,39 +2,61 @@
 
 #include "messages/messages.h"
 #include "plc/connection.h"
-#include "plc/cpu_state.h"
+#include "trace/run_state_lines.h"
 
 namespace run {
 
 namespace {
 
-trace::RunState run_state_of(plc::CpuState state) {
+using plc::CpuState;
+
+std::string_view not_running_text(CpuState state) {
     switch (state) {
-        case plc::CpuState::Run: return trace::RunState::Run;
-        case plc::CpuState::Stop: return trace::RunState::Stop;
-        case plc::CpuState::Unknown: break;
+        case CpuState::Run: break;
+        case CpuState::Stop: return messages::cpu_in_stop;
+        case CpuState::Unknown: return messages::cpu_state_unknown;
+        case CpuState::NotRead: return messages::cpu_state_not_read;
     }
-    return trace::RunState::Unknown;
+    return "";
+}
+
+// The monitor's reason: the remark up to its colon ("CPU in STOP").
+std::string warning_of(CpuState state) {
+    const std::string_view remark = not_running_text(state);
+    return std::string(remark.substr(0, remark.find(':')));
 }
 
 }  // namespace
 
-std::optional<trace::RunState> ask_run_state(const RunSettings& settings, const plc::Client& client, Results& results) {
-    if (!settings.selection.asks_run_state) return std::nullopt;
-    if (settings.profile.is_logo()) {
+std::optional<CpuState> ask_run_state(const RunSettings& run, const plc::Client& client, Results& results) {
+    if (!run.selection.asks_run_state) return std::nullopt;
+    if (run.profile.is_logo()) {
         trace::run_state_not_on_logo(results.trace);
         return std::nullopt;
     }
     const plc::StatusRead read = plc::read_cpu_status(client);
     if (read.result != 0) {
-        const std::optional<std::string> error = read.result > 0 ? plc::error_text(read.result) : std::nullopt;
         trace::run_state_failed(results.trace,
-                                error ? messages::snap7_error(*error) : std::string(messages::library_error));
-        return trace::RunState::NotRead;
+                                snap7_result_text(read.result).value_or(std::string(messages::library_error)));
+        return CpuState::NotRead;
     }
-    const trace::RunState state = run_state_of(plc::cpu_state_of(read.status));
+    const CpuState state = plc::cpu_state_of(read.status);
     trace::run_state_traced(results.trace, state, read.status);
     return state;
+}
+
+void add_run_state_channel(formats::Document& doc, CpuState state) {
+    formats::Channel channel;
+    channel.name = messages::cpu_run_channel;
+    channel.value = std::int64_t{state == CpuState::Run ? 1 : 0};
+    channel.bit = true;
+    channel.warning = warning_of(state);
+    formats::add_channel(doc, std::move(channel));
+}
+
+std::string run_state_remark(CpuState state) {
+    const std::string_view text = not_running_text(state);
+    return text.empty() ? std::string() : " - " + std::string(text);
 }
 
 }  // namespace run

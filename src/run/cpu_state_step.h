@@ -1,17 +1,27 @@
-// ",State": the CPU's run state, asked after the clock read.
+// ",State": the CPU's run state, asked after the clock read, and what the
+// document shows of it.
 #pragma once
 
 #include <optional>
+#include <string>
 
+#include "formats/document.h"
 #include "plc/client.h"
+#include "plc/cpu_state.h"
 #include "run/controller_steps.h"
-#include "trace/run_state_lines.h"
 
 namespace run {
 
 // The run state when the selection asks for it, traced; none without
 // ",State" and on a LOGO!, which has no run state to ask (traced). A failed
 // request is traced and counts as not in RUN; the run goes on to the read.
-std::optional<trace::RunState> ask_run_state(const RunSettings& settings, const plc::Client& client, Results& results);
+std::optional<plc::CpuState> ask_run_state(const RunSettings& run, const plc::Client& client, Results& results);
+
+// The last channel, "CPU: Run": 1 in RUN, 0 otherwise, with a warning when
+// not in RUN.
+void add_run_state_channel(formats::Document& doc, plc::CpuState state);
+// What follows the closing text: nothing in RUN, else " - " and why the
+// values may not be live.
+std::string run_state_remark(plc::CpuState state);
 
 }  // namespace run

@@ -127,15 +127,15 @@ int run_sensor(const StartUp& given_startup, Results& results, const std::vector
             end_connection(client, results, connected);
             return 0;
         }
-        const std::optional<trace::RunState> run_state = ask_run_state(settings, client, results);
+        const std::optional<plc::CpuState> run_state = ask_run_state(settings, client, results);
         if (selection.reads_lines)
             read_lines_and_show(settings, client, results);
         else
             read_and_show(settings, client, results);
         if (!doc.error) {
-            if (run_state) trace::run_state_channel(doc, *run_state);
+            if (run_state) add_run_state_channel(doc, *run_state);
             formats::add_closing_text(
-                doc, closing_text(selection, profile) + (run_state ? trace::run_state_remark(*run_state) : ""));
+                doc, closing_text(selection, profile) + (run_state ? run_state_remark(*run_state) : ""));
         }
     }
     formats::end_document(doc);

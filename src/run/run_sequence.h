@@ -19,7 +19,7 @@ void write_document(const StartUp& startup, Results& results);
 int run_sensor(const StartUp& startup, Results& results, const std::vector<std::string>& arguments);
 
 // The failure exit: the document ends with the failure and goes out, the
-// report goes to standard error. Returns the exit code (1).
+// failure's text goes to standard error. Returns the exit code (1).
 int failure_exit(const StartUp& startup, Results& results, const std::exception& failure);
 
 }  // namespace run

@@ -51,17 +51,14 @@ std::string word_unit(const ProfileLine* line, values::ValueType type, bool over
 AreaPlan plan_area(const plc::AreaRow& row, const Selection& s, const Profile& profile, std::int64_t last,
                    std::int64_t& walked_end) {
     const bool data_block = row.area == plc::Area::DataBlock;
-    const std::string channel_prefix =
-        data_block ? "DB" + text::decimal_text(s.data_block) + ".DBW" : std::string(row.channel_prefix);
+    const std::string channel_prefix = plc::channel_prefix_of(row, s.data_block);
     AreaPlan plan{row.area, {}, {}};
     const std::int64_t first = s.start_address;
     // Bits show in the walk of one area, within its window.
     const std::vector<const ProfileLine*> bits =
         s.walks_overview ? std::vector<const ProfileLine*>() : bits_in_window(profile, row.area, last - first + 1);
     auto next_bit = bits.begin();
-    const std::string bit_prefix = bits.empty() ? std::string()
-                                   : data_block ? "DB" + text::decimal_text(s.data_block) + ".DBX"
-                                                : std::string(row.bit_channel_prefix);
+    const std::string bit_prefix = bits.empty() ? std::string() : plc::bit_channel_prefix_of(row, s.data_block);
     plan.channels.reserve(static_cast<std::size_t>(std::max<std::int64_t>(0, (last - first) / 2 + 1)) + bits.size());
     // The area's word lines by offset, found once.
     std::array<const ProfileLine*, line_offset_limit> word_at{};
@@ -91,12 +88,6 @@ AreaPlan plan_area(const plc::AreaRow& row, const Selection& s, const Profile& p
         walked_end = std::max(walked_end, address - first);
     }
     return plan;
-}
-
-// The prefix of a word's or a bit's channel name: "EW", "DB10.DBW", "E", "DB10.DBX".
-std::string channel_prefix(const plc::AreaRow& row, std::int32_t block, bool bit) {
-    if (row.area != plc::Area::DataBlock) return std::string(bit ? row.bit_channel_prefix : row.channel_prefix);
-    return "DB" + text::decimal_text(block) + (bit ? ".DBX" : ".DBW");
 }
 
 // A line's byte range, its first byte at offset.
@@ -137,7 +128,8 @@ ChannelPlan plan_lines(const Profile& profile) {
         channel.address = line.offset;
         channel.bit = line.bit;
         channel.type = line.type;
-        channel.name = channel_prefix(row, line.block, bit) + text::decimal_text(line.offset);
+        channel.name = (bit ? plc::bit_channel_prefix_of(row, line.block) : plc::channel_prefix_of(row, line.block)) +
+                       text::decimal_text(line.offset);
         if (bit) channel.name.append(".").append(text::decimal_text(line.bit));
         channel.name.append(": ").append(line.name);
         // Every line shows its unit, whatever its area.

@@ -105,8 +105,8 @@ std::string display_form(std::string_view parameter_line, std::string_view profi
     std::string t(parameter_line);
     if (const int at = position_of(" #", t)) t = copy(t, 1, at - 1);
     if (const int at = position_of(" (", t)) t = copy(t, 1, at - 1);
-    if (text::begins_with(t, "(Par")) t.clear();
-    if (text::begins_with(t, trace_switch))
+    if (t.starts_with("(Par")) t.clear();
+    if (t.starts_with(trace_switch))
         t = std::string(profile_label) + tail_up_to_99(t, static_cast<std::int64_t>(trace_switch.size()) + 1);
     return t;
 }

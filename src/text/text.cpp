@@ -29,8 +29,6 @@ std::string trimmed(std::string_view s) {
     return std::string(s.substr(b, e - b));
 }
 
-bool begins_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
-
 namespace {
 
 int hex_digit(char c) {
@@ -92,17 +90,17 @@ std::int32_t parse_integer(std::string_view s, std::string_view where) {
     return v;
 }
 
-std::int32_t parse_integer(std::string_view s) {
-    std::int32_t v = 0;
-    if (!try_parse_integer(s, v)) throw ParseFailure(std::string(s));
-    return v;
-}
-
 std::string decimal_text(std::int64_t v) { return std::to_string(v); }
 
 std::string hex_pair(std::uint8_t b) {
     static constexpr char digits[] = "0123456789ABCDEF";
     return {digits[b >> 4], digits[b & 15]};
+}
+
+void append_two_digits(std::string& out, int v) {
+    if (v < 0 || v > 99) v = 0;
+    out += static_cast<char>('0' + v / 10);
+    out += static_cast<char>('0' + v % 10);
 }
 
 }  // namespace text

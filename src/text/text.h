@@ -23,13 +23,10 @@ std::string tail_up_to_99(std::string_view s, std::int64_t p);
 // Every character of code 32 or less removed at both ends.
 std::string trimmed(std::string_view s);
 
-bool begins_with(std::string_view s, std::string_view prefix);
-
 // Integer parse: leading blanks, optional sign, decimal digits or hexadecimal
-// digits after "$", "x", "X", "0x" or "0X". Throws ParseFailure on anything
-// else, including an empty text and trailing blanks.
-std::int32_t parse_integer(std::string_view s);
-// The same; a failure says where the text stands.
+// digits after "$", "x", "X", "0x" or "0X". Throws ParseFailure, saying where
+// the text stands, on anything else, including an empty text and trailing
+// blanks.
 std::int32_t parse_integer(std::string_view s, std::string_view where);
 
 // Same rules, without throwing.
@@ -45,5 +42,8 @@ std::optional<double> decimal_value(std::string_view s);
 
 // A byte as two upper-case hexadecimal digits.
 std::string hex_pair(std::uint8_t b);
+
+// v as two decimal digits, "07" for 7; "00" for a value outside 0 to 99.
+void append_two_digits(std::string& out, int v);
 
 }  // namespace text

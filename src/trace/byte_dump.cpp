@@ -6,38 +6,36 @@ namespace trace {
 
 namespace {
 
+constexpr std::string_view dump_mark = "DMP ";
 constexpr int bytes_per_dump_line = 16;
+// A last line of fewer bytes is filled up with " .." to this many characters
+// after the mark.
 constexpr std::size_t dump_line_width = 40;
 
-// Calls emit with the text of each dump line.
-template <typename Emit>
-void for_each_dump_line(std::span<const std::uint8_t> bytes, Emit emit) {
-    std::string line;
+}  // namespace
+
+std::vector<std::string> dump_lines(std::span<const std::uint8_t> bytes) {
+    std::vector<std::string> lines;
+    std::string line(dump_mark);
     int in_line = 0;
     for (const std::uint8_t byte : bytes) {
         line += text::hex_pair(byte);
         line += ' ';
         if (++in_line == bytes_per_dump_line) {
-            emit(line);
-            line.clear();
+            lines.push_back(line);
+            line = dump_mark;
             in_line = 0;
         }
     }
-    if (line.empty()) return;
-    while (line.size() < dump_line_width) line += " ..";
-    emit(line);
+    if (in_line == 0) return lines;
+    while (line.size() < dump_mark.size() + dump_line_width) line += " ..";
+    lines.push_back(std::move(line));
+    return lines;
 }
-
-}  // namespace
 
 void dump_bytes(TraceLog& log, std::span<const std::uint8_t> bytes) {
-    if (log.on) for_each_dump_line(bytes, [&](const std::string& line) { add_line(log, "DMP " + line); });
-}
-
-std::string dump_line_text(std::span<const std::uint8_t> bytes) {
-    std::string out;
-    for_each_dump_line(bytes, [&](const std::string& line) { out += "DMP " + line + "\n"; });
-    return out;
+    if (!log.on) return;
+    for (const std::string& line : dump_lines(bytes)) add_line(log, line);
 }
 
 std::string hex_text(std::span<const std::uint8_t> bytes, std::int64_t offset, std::int64_t count) {

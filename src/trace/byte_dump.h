@@ -4,16 +4,16 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "trace/trace_log.h"
 
 namespace trace {
 
-// Traces the bytes, 16 to a line, as hex pairs.
+// The bytes, 16 to a line, as hex pairs: the "DMP " lines without time stamps.
+std::vector<std::string> dump_lines(std::span<const std::uint8_t> bytes);
+// Traces those lines.
 void dump_bytes(TraceLog& log, std::span<const std::uint8_t> bytes);
-
-// The "DMP " lines of a dump, without time stamps.
-std::string dump_line_text(std::span<const std::uint8_t> bytes);
 
 // Up to count bytes from offset as hex pairs without separators; only the
 // bytes the span holds.

@@ -15,19 +15,6 @@ std::string connection_type_text(std::uint16_t type) {
     }
 }
 
-bool is_leap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int days_in_month(int year, int month) {
-    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && is_leap(year) ? 29 : days[month - 1];
-}
-
-// The last two decimal digits of v.
-void append_last_two_digits(std::string& out, int v) {
-    out += static_cast<char>('0' + v / 10 % 10);
-    out += static_cast<char>('0' + v % 10);
-}
-
 }  // namespace
 
 void run_banner(TraceLog& log, std::string_view program, std::string_view version, std::string_view version_date,
@@ -63,39 +50,29 @@ void pdu_negotiated(TraceLog& log, int size) { add_line(log, "PDU Negotiated = "
 
 void call_succeeded(TraceLog& log, std::string_view label) { add_line(log, "SPS " + std::string(label) + ": OK"); }
 
-void call_failed(formats::Document& doc, TraceLog& log, std::string_view label, std::string_view error) {
-    const std::string trimmed_label = text::trimmed(label);
-    add_line(log, "SPS " + trimmed_label + " --> " + std::string(error));
-    add_error(doc, trimmed_label + ": " + std::string(error));
+void call_failed(TraceLog& log, std::string_view label, std::string_view error) {
+    add_line(log, "SPS " + text::trimmed(label) + " --> " + std::string(error));
 }
 
-std::string clock_text(int year, int month, int day, int hour, int minute, int second) {
-    const bool valid = year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
-                       day <= days_in_month(year, month) && hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 &&
-                       second >= 0 && second <= 59;
-    if (!valid) {
-        // The zero date-time: 30 December 1899, midnight.
-        year = 1899, month = 12, day = 30, hour = 0, minute = 0;
-    }
+std::string clock_text(const plc::ClockTime& time) {
     std::string out;
-    append_last_two_digits(out, day);
+    text::append_two_digits(out, time.day);
     out += '.';
-    append_last_two_digits(out, month);
+    text::append_two_digits(out, time.month);
     out += '.';
-    append_last_two_digits(out, year % 100);
+    text::append_two_digits(out, time.year % 100);
     out += ' ';
-    append_last_two_digits(out, hour);
+    text::append_two_digits(out, time.hour);
     out += ':';
-    append_last_two_digits(out, minute);
+    text::append_two_digits(out, time.minute);
     return out;
 }
 
-void controller_clock(TraceLog& log, std::string_view clock) { add_line(log, "PDU Date/Time: " + std::string(clock)); }
-
-void fatal_error(formats::Document& doc, TraceLog& log, std::string_view message) {
-    add_line(log, "SPS " + std::string(message));
-    add_fatal_error(doc, message);
+void controller_clock(TraceLog& log, const plc::ClockTime& time) {
+    add_line(log, "PDU Date/Time: " + clock_text(time));
 }
+
+void fatal_error(TraceLog& log, std::string_view message) { add_line(log, "SPS " + std::string(message)); }
 
 void ending_connection(TraceLog& log) { add_line(log, "SPS Ending Connection..."); }
 

@@ -1,5 +1,5 @@
-// The trace and document lines of the run's steps with the controller, in the
-// trace's fixed words.
+// The trace lines of the run's steps with the controller, in the trace's fixed
+// words.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/document.h"
+#include "plc/clock.h"
 #include "trace/trace_log.h"
 
 namespace trace {
@@ -26,17 +26,16 @@ void connected_by_tsaps(TraceLog& log, std::string_view address, std::string_vie
 void pdu_requested(TraceLog& log, int size);
 void pdu_negotiated(TraceLog& log, int size);
 
-// A call whose result decides the run: traced, and a failure also goes into
-// the document.
+// A call whose result decides the run.
 void call_succeeded(TraceLog& log, std::string_view label);
-void call_failed(formats::Document& doc, TraceLog& log, std::string_view label, std::string_view error);
+void call_failed(TraceLog& log, std::string_view label, std::string_view error);
 
-// "DD.MM.YY hh:mm" of a clock record; the zero date-time for an invalid one.
-std::string clock_text(int year, int month, int day, int hour, int minute, int second);
-void controller_clock(TraceLog& log, std::string_view clock);
+// "DD.MM.YY hh:mm".
+std::string clock_text(const plc::ClockTime& time);
+void controller_clock(TraceLog& log, const plc::ClockTime& time);
 
 // The error that ends a connected run.
-void fatal_error(formats::Document& doc, TraceLog& log, std::string_view message);
+void fatal_error(TraceLog& log, std::string_view message);
 
 void ending_connection(TraceLog& log);
 

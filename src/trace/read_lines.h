@@ -24,10 +24,10 @@ void area_bytes(TraceLog& log, const plc::AreaRow& row, bool item_failed, std::s
 
 // A Real or LReal that is NaN or infinite gets no channel; the trace says
 // why, with the value's bytes at offset.
-// The channels past the format's limit: not shown.
-void channels_left_out(TraceLog& log, std::int64_t left_out, int limit);
-
 void value_not_finite(TraceLog& log, std::string_view channel_name, values::ValueType type,
                       std::span<const std::uint8_t> bytes, std::int64_t offset);
+
+// The channels past the format's channel cap: not shown.
+void channels_left_out(TraceLog& log, std::int64_t left_out, int limit);
 
 }  // namespace trace

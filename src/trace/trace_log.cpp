@@ -1,6 +1,7 @@
 #include "trace/trace_log.h"
 
 #include "text/failure.h"
+#include "text/text.h"
 
 namespace trace {
 
@@ -8,23 +9,16 @@ namespace {
 
 constexpr std::size_t flush_threshold = 16 * 1024;
 
-// A clock field as two digits; 00 for a value no clock shows.
-void append_clock_field(std::string& out, int v) {
-    if (v < 0 || v > 99) v = 0;
-    out += static_cast<char>('0' + v / 10);
-    out += static_cast<char>('0' + v % 10);
-}
-
 }  // namespace
 
 std::string timed_line(platform::TimeOfDay time, std::string_view message) {
     std::string out;
     out.reserve(message.size() + 11);
-    append_clock_field(out, time.hour);
+    text::append_two_digits(out, time.hour);
     out += ':';
-    append_clock_field(out, time.minute);
+    text::append_two_digits(out, time.minute);
     out += ':';
-    append_clock_field(out, time.second);
+    text::append_two_digits(out, time.second);
     out += ' ';
     out.append(message);
     out += "\r\n";

@@ -9,8 +9,6 @@
 
 namespace values {
 
-// The value shown is low + (raw - raw_low) * (high - low) / (raw_high - raw_low),
-// also outside the raw range; raw_low and raw_high differ.
 // Limits on the value a channel shows, each a strict comparison; a monitor
 // that judges states (the monitoring plugin) reads them, PRTG takes them as
 // the channel's limits.
@@ -19,6 +17,8 @@ struct Limits {
     bool any() const { return warn_above || warn_below || error_above || error_below; }
 };
 
+// The value shown is low + (raw - raw_low) * (high - low) / (raw_high - raw_low),
+// also outside the raw range; raw_low and raw_high differ.
 struct LinearScale {
     double raw_low = 0, raw_high = 1, low = 0, high = 1;
 };

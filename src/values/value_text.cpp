@@ -25,7 +25,7 @@ char* value_chars(char* first, char* last, const Value& value) {
     return shortest(first, last, std::get<float>(value), true);
 }
 
-char* number_chars(char* first, char* last, double value) {
+char* limit_chars(char* first, char* last, double value) {
     // A whole number below 10^15 is its integer's digits, the common limit;
     // the shortest form of a double is slower to find.
     if (std::abs(value) < 1e15) {
@@ -47,28 +47,13 @@ std::string value_text(const Value& value) {
     return std::string(value_text(value, chars));
 }
 
-std::string real_text(float value) {
+std::string limit_text(double limit) {
     ValueChars chars;
-    return std::string(chars.data(), shortest(chars.data(), chars.data() + chars.size(), value, true));
+    return std::string(limit_text(limit, chars));
 }
 
-std::string real_text(double value) {
-    ValueChars chars;
-    return std::string(chars.data(), shortest(chars.data(), chars.data() + chars.size(), value, true));
-}
-
-std::string number_text(double value) {
-    ValueChars chars;
-    return std::string(chars.data(), number_chars(chars.data(), chars.data() + chars.size(), value));
-}
-
-std::string_view number_text(double value, ValueChars& chars) {
-    return {chars.data(), number_chars(chars.data(), chars.data() + chars.size(), value)};
-}
-
-void append_number_text(std::string& out, double value) {
-    ValueChars chars;
-    out.append(chars.data(), number_chars(chars.data(), chars.data() + chars.size(), value));
+std::string_view limit_text(double limit, ValueChars& chars) {
+    return {chars.data(), limit_chars(chars.data(), chars.data() + chars.size(), limit)};
 }
 
 }  // namespace values

@@ -10,26 +10,22 @@
 namespace values {
 
 // Whole numbers in decimal; floating-point numbers as the shortest decimal
-// that reads back as the same number, with a dot and no exponent.
+// that reads back as the same float or double, with a dot and no exponent:
+// 21.5 gives "21.5", 21.0 "21.0". Not for NaN or infinities.
 std::string value_text(const Value& value);
 
-// Room for the longest text of a value or a number: a double's sign, 309
-// digits and ".0", or "-0." and 340 digits (number_text).
+// Room for the longest text of a value or a limit: a double's sign, 309
+// digits and ".0", or "-0." and 340 digits (limit_text).
 using ValueChars = std::array<char, 400>;
 // value_text's text, written into chars.
 std::string_view value_text(const Value& value, ValueChars& chars);
 
-// The shortest decimal that reads back as the same float, with a dot and no
-// exponent: 21.5 gives "21.5", 21 gives "21.0". Not for NaN or infinities.
-std::string real_text(float value);
-// The same for a double: 0.1 gives "0.1", 1e300 a 1 and 300 zeros and ".0".
-std::string real_text(double value);
-
-// The shortest decimal that reads back as the same double, with a dot only
-// when it has a fraction, never with an exponent: 80 gives "80", 0.5 "0.5".
-std::string number_text(double value);
-void append_number_text(std::string& out, double value);
-// number_text's text, written into chars.
-std::string_view number_text(double value, ValueChars& chars);
+// A limit as the formats write it (PRTG's limit elements, the plugin's
+// ranges and reasons): the shortest decimal that reads back as the same
+// double, with a dot only when it has a fraction, never with an exponent:
+// 80 gives "80", 0.5 "0.5".
+std::string limit_text(double limit);
+// limit_text's text, written into chars.
+std::string_view limit_text(double limit, ValueChars& chars);
 
 }  // namespace values

@@ -17,7 +17,7 @@
 #include "support/xml_check.h"
 
 struct Program {
-    const char* name;     // flavour
+    const char* name;     // of its format
     const char* path;     // the Linux build
     const char* program;  // file name without extension
 };

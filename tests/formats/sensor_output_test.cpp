@@ -1,4 +1,4 @@
-// The sensor document in its three flavours, byte for byte.
+// The sensor document in PRTG XML and the two line formats, byte for byte.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,14 +10,14 @@
 
 namespace {
 
-using Flavour = std::string_view;
+using FormatName = std::string_view;
 using namespace values;
 using namespace formats;
 
 // A gathered document and the format it is rendered in.
 struct Document : formats::Document {
-    Flavour flavour = "prtg";
-    std::string text() const { return formats::find_format(flavour)->render(*this); }
+    FormatName format = "prtg";
+    std::string text() const { return formats::find_format(format)->render(*this); }
 };
 
 // How a value text of the old word walk is typed: a 16-bit word whose values
@@ -39,9 +39,9 @@ int channel_count(const Document& doc) {
     return n;
 }
 
-const Flavour all_flavours[] = {"prtg", "statistic", "context"};
+const FormatName sensor_formats[] = {"prtg", "statistic", "context"};
 
-std::string flavour_name(Flavour f) { return std::string(f); }
+std::string format_name(FormatName f) { return std::string(f); }
 
 // Lines joined with CR LF after each.
 std::string doc(const std::vector<std::string>& lines) {
@@ -79,7 +79,7 @@ void no_channel(Document& run) {
 struct DocumentCase {
     const char* name;
     std::function<void(Document&)> run;
-    Flavour flavour;
+    FormatName format;
     std::string expected;
     bool error;
 };
@@ -126,9 +126,9 @@ const DocumentCase documents[] = {
 
 TEST(SensorOutput, CompleteDocuments) {
     for (const auto& c : documents) {
-        SCOPED_TRACE(std::string(c.name) + ", " + flavour_name(c.flavour));
+        SCOPED_TRACE(std::string(c.name) + ", " + format_name(c.format));
         Document run;
-        run.flavour = c.flavour;
+        run.format = c.format;
         c.run(run);
         EXPECT_EQ(run.text(), c.expected);
         EXPECT_EQ(run.error, c.error);
@@ -143,10 +143,10 @@ TEST(SensorOutput, SignedConversion) {
         {"32767", "32767"}, {"32768", "-32768"}, {"32769", "-32767"}, {"65535", "-1"}, {"0", "0"}, {"-1", "-1"},
     };
     for (const auto& c : cases) {
-        for (Flavour f : all_flavours) {
-            SCOPED_TRACE(std::string(c.value_text) + ", " + flavour_name(f));
+        for (FormatName f : sensor_formats) {
+            SCOPED_TRACE(std::string(c.value_text) + ", " + format_name(f));
             Document run;
-            run.flavour = f;
+            run.format = f;
             add_channel(run, "EW0: w", c.value_text, "u");
             const std::string v = c.shown;
             const std::string expected =
@@ -161,7 +161,7 @@ TEST(SensorOutput, SignedConversion) {
 
 TEST(SensorOutput, StatisticShowsTenChannelsARun) {
     Document run;
-    run.flavour = "statistic";
+    run.format = "statistic";
     std::string expected;
     for (int i = 0; i < 12; ++i) {
         const std::string name = "EW" + std::to_string(2 * i) + ": w";
@@ -178,10 +178,10 @@ TEST(SensorOutput, StatisticShowsTenChannelsARun) {
 }
 
 TEST(SensorOutput, ChannelCounterRisesInEveryFlavour) {
-    for (Flavour f : all_flavours) {
-        SCOPED_TRACE(flavour_name(f));
+    for (FormatName f : sensor_formats) {
+        SCOPED_TRACE(format_name(f));
         Document run;
-        run.flavour = f;
+        run.format = f;
         for (int i = 0; i < 11; ++i) add_channel(run, "EW0: w", "1", "");
         EXPECT_EQ(channel_count(run), 11);
     }
@@ -189,7 +189,7 @@ TEST(SensorOutput, ChannelCounterRisesInEveryFlavour) {
 
 TEST(SensorOutput, ConTextKeyReplacesNineCharacters) {
     Document run;
-    run.flavour = "context";
+    run.format = "context";
     add_channel(run, "DB1.DBW0: a/b\\c[d]*(e)", "7", "Int");
     EXPECT_EQ(run.text(), "ConText.DB1.DBW0__a_b_c_d___e_ 7, <DB1.DBW0: a/b\\c[d]*(e) (Int)>\r\n");
 
@@ -203,7 +203,7 @@ TEST(SensorOutput, MessagesAndTextsAreTrimmed) {
     const std::string message = " \t Unit Connection: x  ";
     const std::string text = "  (SPS) a: Word-Values for Input \r";
     struct Case {
-        Flavour flavour;
+        FormatName format;
         std::function<void(Document&)> write;
         std::string expected;
     } cases[] = {
@@ -225,7 +225,7 @@ TEST(SensorOutput, MessagesAndTextsAreTrimmed) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.expected));
         Document run;
-        run.flavour = c.flavour;
+        run.format = c.format;
         c.write(run);
         EXPECT_EQ(run.text(), c.expected);
     }
@@ -283,7 +283,7 @@ TEST(SensorOutput, XmlChannelWithEveryElement) {
 
 TEST(SensorOutput, OtherFlavoursWriteMarkupCharactersAsTheyAre) {
     Document statistic;
-    statistic.flavour = "statistic";
+    statistic.format = "statistic";
     add_channel(statistic, "EW0: a<b>&c", "1", "m&s<");
     add_error(statistic, "A & B <x>");
     add_closing_text(statistic, "(SPS) R&D: <all>");
@@ -291,17 +291,17 @@ TEST(SensorOutput, OtherFlavoursWriteMarkupCharactersAsTheyAre) {
                                      "# Error: A & B <x>", "# (SPS) R&D: <all>"}));
 
     Document context;
-    context.flavour = "context";
+    context.format = "context";
     add_channel(context, "EW0: a<b>&c", "1", "m&s<");
     add_early_error(context, "A & B <x>");
     EXPECT_EQ(context.text(), doc({"ConText.EW0__a<b>&c 1, <EW0: a<b>&c (m&s<)>", "A & B <x>"}));
 }
 
 TEST(SensorOutput, PlainLineStandsAlone) {
-    for (Flavour f : all_flavours) {
-        SCOPED_TRACE(flavour_name(f));
+    for (FormatName f : sensor_formats) {
+        SCOPED_TRACE(format_name(f));
         Document run;
-        run.flavour = f;
+        run.format = f;
         add_plain_line(run, "* Trace-File failed...");
         EXPECT_EQ(run.text(), "* Trace-File failed...\r\n");
     }
@@ -310,7 +310,7 @@ TEST(SensorOutput, PlainLineStandsAlone) {
 TEST(SensorOutput, FailureEndsTheDocumentInTheStateItIsIn) {
     const std::string message = "Error 1009: not an integer: 'x'";
     struct Case {
-        Flavour flavour;
+        FormatName format;
         std::function<void(Document&)> before;
         std::string expected;
     } cases[] = {
@@ -325,7 +325,7 @@ TEST(SensorOutput, FailureEndsTheDocumentInTheStateItIsIn) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.expected));
         Document d;
-        d.flavour = c.flavour;
+        d.format = c.format;
         c.before(d);
         add_failure(d, message);
         EXPECT_EQ(d.text(), c.expected);
@@ -346,10 +346,10 @@ TEST(SensorOutput, ValueShapes) {
         {ValueShape::Float, "-0.0", "-0.0"},
     };
     for (const auto& c : cases) {
-        for (Flavour f : all_flavours) {
-            SCOPED_TRACE(std::string(c.value_text) + ", " + flavour_name(f));
+        for (FormatName f : sensor_formats) {
+            SCOPED_TRACE(std::string(c.value_text) + ", " + format_name(f));
             Document run;
-            run.flavour = f;
+            run.format = f;
             add_channel(run, "DB10.DBW0: Temp", c.value_text, "degC", c.shape);
             const std::string v = c.shown;
             std::vector<std::string> xml{"", "<Result><Channel>DB10.DBW0: Temp</Channel>", "<Unit>Custom</Unit>",

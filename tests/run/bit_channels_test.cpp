@@ -31,7 +31,7 @@ std::string profile_of(const std::vector<std::string>& lines) {
 // The document of a run of the selection over the profile lines, every area
 // of the read answering with the first of bytes.
 formats::Document run_lines(const std::string& selection_text, const std::vector<std::string>& lines,
-                            const std::vector<std::uint8_t>& bytes, std::string_view flavour = "prtg") {
+                            const std::vector<std::uint8_t>& bytes, std::string_view format = "prtg") {
     const settings::Selection selection = settings::interpret_parameter_line("Plc1.txt " + selection_text);
     const settings::Profile profile = settings::read_profile_text(profile_of(lines), selection);
     const settings::ChannelPlan plan = settings::plan_channels(selection, profile);
@@ -40,7 +40,7 @@ formats::Document run_lines(const std::string& selection_text, const std::vector
     for (const plc::Item item : {plc::Inputs, plc::Outputs, plc::Merkers, plc::DataBlock})
         fake::script().item_bytes[item].assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(asked));
     run::StartUp startup;
-    startup.format = flavour;
+    startup.format = format;
     run::Results results;
     plc::Client client;
     client.create();
@@ -226,7 +226,7 @@ TEST(BitChannels, ChannelsPastTheFormatsLimitAreLeftOutAndTraced) {
         for (int bit = 0; bit < 8; ++bit)
             lines.push_back("* E" + std::to_string(byte) + "." + std::to_string(bit) + ":");
     struct Case {
-        std::string_view flavour;
+        std::string_view format;
         const char* last_shown;
         const char* first_left_out;  // nullptr: none
         const char* warning;         // the trace's last line
@@ -238,12 +238,12 @@ TEST(BitChannels, ChannelsPastTheFormatsLimitAreLeftOutAndTraced) {
         {"context", "ConText.E15.7__ 0,", nullptr, "DMP 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.flavour);
+        SCOPED_TRACE(c.format);
         fake::reset();
         fake::script().item_bytes[plc::Inputs] = std::vector<std::uint8_t>(16, 0);
         TempDir dir;
         run::StartUp startup;
-        startup.format = c.flavour;
+        startup.format = c.format;
         run::Results results;
         ASSERT_TRUE(trace::open_trace_log(results.trace, dir.file("Profiler.Trc")));
         const settings::Selection selection = settings::interpret_parameter_line("Plc1.txt Input,Strt=0,No=8");
@@ -254,7 +254,7 @@ TEST(BitChannels, ChannelsPastTheFormatsLimitAreLeftOutAndTraced) {
         run::read_and_show({startup, selection, profile, plan}, client, results);
         trace::close_trace_log(results.trace);
         EXPECT_EQ(channels(results.document).size(), 128u);
-        const std::string out = rendered(results.document, c.flavour);
+        const std::string out = rendered(results.document, c.format);
         EXPECT_NE(out.find(c.last_shown), std::string::npos);
         if (c.first_left_out) {
             EXPECT_EQ(out.find(c.first_left_out), std::string::npos);

@@ -25,7 +25,7 @@ std::string word(std::size_t index) {
 
 TEST(ChannelCap, ChannelsPastTheFormatsLimitAreLeftOutAndTraced) {
     struct Case {
-        std::string_view flavour;
+        std::string_view format;
         std::size_t shown;
         const char* warning;  // the trace's last line
     } cases[] = {
@@ -34,12 +34,12 @@ TEST(ChannelCap, ChannelsPastTheFormatsLimitAreLeftOutAndTraced) {
         {"context", 12, "DMP 00 00 00 00 00 00 00 00  .. .. .. .. .. .."},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.flavour);
+        SCOPED_TRACE(c.format);
         fake::reset();
         fake::script().item_bytes[plc::Inputs] = std::vector<std::uint8_t>(24, 0);
         TempDir dir;
         run::StartUp startup;
-        startup.format = c.flavour;
+        startup.format = c.format;
         run::Results results;
         ASSERT_TRUE(trace::open_trace_log(results.trace, dir.file("Profiler.Trc")));
         const settings::Selection selection = settings::interpret_parameter_line("Plc1.txt Input,Strt=0,No=12");
@@ -49,7 +49,7 @@ TEST(ChannelCap, ChannelsPastTheFormatsLimitAreLeftOutAndTraced) {
         client.create();
         run::read_and_show({startup, selection, profile, plan}, client, results);
         trace::close_trace_log(results.trace);
-        const std::string out = rendered(results.document, c.flavour);
+        const std::string out = rendered(results.document, c.format);
         EXPECT_EQ(trace_messages(dir.read("Profiler.Trc")).back(), c.warning);
         EXPECT_NE(out.find(word(c.shown - 1)), std::string::npos);
         EXPECT_EQ(out.find(word(c.shown)), std::string::npos);

@@ -66,7 +66,7 @@ struct RetryCase {
     int connected_flag;
     int error_text_result;
     bool connected;
-    const char* document;  // XML flavour error lines, empty when connected
+    const char* document;  // PRTG XML error lines, empty when connected
     Lines trace_tail;      // trace from the retry line on
 };
 
@@ -293,10 +293,33 @@ TEST_F(Connection, AWaitEndedAFewMillisecondsBeforeItsDeadlineStillReportsTheRun
               "<Error>1</Error>\r\n<Text>Unit Connection: SPS Run time limit of 30 s reached</Text>\r\n\r\n");
 }
 
+// A failed call's words, whichever step made it: Snap7's text after "SPS",
+// the library error for a negative result, none when Snap7 gives no text.
+TEST(Snap7ResultText, Snap7sWordsTheLibraryErrorOrNone) {
+    const struct Case {
+        int result;
+        int error_text_result;
+        std::optional<std::string> text;
+    } cases[] = {
+        {0x0002000D, 0, "SPS TCP : Connection refused"},
+        {-1, 0, "SPS Library Error (-1)"},
+        {0x0002000D, 0x02500000, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.result);
+        fake::reset();
+        fake::script().error_text_result = c.error_text_result;
+        EXPECT_EQ(run::snap7_result_text(c.result), c.text);
+    }
+}
+
 TEST(ClockText, FormatsValidClocksAndZeroesInvalidOnes) {
     struct Case {
         int year, month, day, hour, minute, second;
         const char* text;
+        plc::ClockTime time() const {
+            return plc::clock_time_of(fake::clock_record(year, month, day, hour, minute, second));
+        }
     } cases[] = {
         {2024, 1, 19, 14, 5, 33, "19.01.24 14:05"}, {2000, 2, 29, 0, 0, 0, "29.02.00 00:00"},
         {1900, 2, 29, 0, 0, 0, "30.12.99 00:00"},  // 1900 was no leap year
@@ -304,8 +327,7 @@ TEST(ClockText, FormatsValidClocksAndZeroesInvalidOnes) {
         {2024, 1, 1, 24, 0, 0, "30.12.99 00:00"},   {2024, 1, 1, 23, 59, 60, "30.12.99 00:00"},
         {10000, 1, 1, 0, 0, 0, "30.12.99 00:00"},   {2024, 1, 0, 0, 0, 0, "30.12.99 00:00"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(trace::clock_text(c.year, c.month, c.day, c.hour, c.minute, c.second), c.text) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(trace::clock_text(c.time()), c.text) << c.text;
 }
 
 TEST_F(Connection, ClockReadTracesTheControllerTime) {

@@ -60,7 +60,7 @@ TEST_F(RunSequence, RequestsSixItemsAtTheStartAddress) {
 TEST_F(RunSequence, SelectionThatReadsNothingIsAnErrorWithoutConnecting) {
     struct Case {
         const char* selection;
-        std::string_view flavour;
+        std::string_view format;
         std::string document;
     } cases[] = {
         {"Input,No=-1", "prtg",
@@ -90,10 +90,10 @@ TEST_F(RunSequence, SelectionThatReadsNothingIsAnErrorWithoutConnecting) {
         fake::reset();
         run::StartUp fresh;
         fresh.base_directory = dir.path();
-        fresh.format = c.flavour;
+        fresh.format = c.format;
         run::Results fresh_results;
         EXPECT_EQ(run::run_sensor(fresh, fresh_results, {"Plc1.txt", c.selection}), 0) << c.selection;
-        EXPECT_EQ(rendered(fresh_results.document, c.flavour), c.document) << c.selection;
+        EXPECT_EQ(rendered(fresh_results.document, c.format), c.document) << c.selection;
         EXPECT_EQ(fake::record().creates, 0) << c.selection;
     }
 }
@@ -155,18 +155,18 @@ TEST_F(RunSequence, FailedConnectionSkipsClockReadAndDisconnection) {
 }
 
 TEST_F(RunSequence, AbnormalClockFailureEndsTheDocumentWithoutFooter) {
-    for (std::string_view flavour : {"prtg", "context"}) {
+    for (std::string_view format : {"prtg", "context"}) {
         fake::reset();
         fake::script().clock_throws = true;
         run::StartUp fresh;
         fresh.base_directory = dir.path();
         run::Results fresh_results;
-        fresh.format = flavour;
+        fresh.format = format;
         EXPECT_EQ(run::run_sensor(fresh, fresh_results, {"Plc1.txt", "Input,No=1"}), 0);
-        EXPECT_EQ(rendered(fresh_results.document, flavour),
-                  flavour == "prtg" ? "\r\n<Prtg>\r\n<Error>1</Error>\r\n"
-                                      "<Text>Error 1008: SPS Date/Time failed...</Text>\r\n\r\n</Prtg>\r\n"
-                                    : "# Error: Error 1008: SPS Date/Time failed...\r\n");
+        EXPECT_EQ(rendered(fresh_results.document, format),
+                  format == "prtg" ? "\r\n<Prtg>\r\n<Error>1</Error>\r\n"
+                                     "<Text>Error 1008: SPS Date/Time failed...</Text>\r\n\r\n</Prtg>\r\n"
+                                   : "# Error: Error 1008: SPS Date/Time failed...\r\n");
         EXPECT_EQ(fake::calls_of("Cli_ReadMultiVars"), 0);
         EXPECT_EQ(fake::calls_of("Cli_Disconnect"), 1);
         EXPECT_EQ(fake::record().destroys, 1);

@@ -78,19 +78,20 @@ TEST(IntegerParse, AcceptsAndRejects) {
         EXPECT_EQ(text::try_parse_integer(c.text, value), c.ok);
         if (c.ok) {
             EXPECT_EQ(value, c.value);
-            EXPECT_EQ(text::parse_integer(c.text), c.value);
+            EXPECT_EQ(text::parse_integer(c.text, "test"), c.value);
         } else {
-            EXPECT_THROW(text::parse_integer(c.text), ParseFailure);
+            EXPECT_THROW(text::parse_integer(c.text, "test"), ParseFailure);
         }
     }
 }
 
 TEST(IntegerParse, FailureCarriesTheText) {
     try {
-        text::parse_integer("4 ");
+        text::parse_integer("4 ", "profile line 3, SPS-Rack...:");
         FAIL() << "no failure";
     } catch (const ParseFailure& failure) {
         EXPECT_EQ(failure.text(), "4 ");
+        EXPECT_EQ(failure.where(), "profile line 3, SPS-Rack...:");
     }
 }
 
@@ -160,6 +161,17 @@ TEST(DecimalAndHex, Table) {
     EXPECT_EQ(text::hex_pair(0x0F), "0F");
     EXPECT_EQ(text::hex_pair(0xAB), "AB");
     EXPECT_EQ(text::hex_pair(0xFF), "FF");
+}
+
+// The fields of a trace line's time and of the controller clock: a value no
+// clock shows reads 00.
+TEST(TwoDigits, Table) {
+    const std::pair<int, const char*> cases[] = {{0, "00"}, {7, "07"}, {59, "59"}, {99, "99"}, {100, "00"}, {-1, "00"}};
+    for (const auto& [value, digits] : cases) {
+        std::string out = "<";
+        text::append_two_digits(out, value);
+        EXPECT_EQ(out, std::string("<") + digits) << value;
+    }
 }
 
 // The short reading (a division of two exact numbers) and the long one
