@@ -90,6 +90,7 @@ messages::Asked asked_of(const RunSettings& c, plc::Area area = plc::Area::Input
             c.profile.slot,
             c.profile.local_tsap_text,
             c.profile.remote_tsap_text,
+            c.profile.connection_type,
             area,
             c.selection.data_block,
             c.selection.start_address,
