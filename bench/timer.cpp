@@ -40,7 +40,7 @@
 namespace {
 
 struct Case {
-    std::string name, reference, directory, expect;
+    std::string name, reference{"-"}, directory, expect;
     std::vector<std::string> argv;
     std::vector<std::string> parts;  // a sum row: the cases it adds up; no program of its own
     std::vector<double> wall_ms;
@@ -115,7 +115,6 @@ std::vector<Case> read_cases(const char* path) {
             if (fields.size() < 4) die("a sum needs NAME and at least two cases: ", fields.back());
             Case c;
             c.name = fields[1];
-            c.reference = "-";
             c.parts.assign(fields.begin() + 2, fields.end());
             cases.push_back(std::move(c));
             continue;
