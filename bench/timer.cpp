@@ -9,7 +9,11 @@
 //   NAME REFERENCE DIRECTORY EXPECT PROGRAM [ARGUMENT...]
 // REFERENCE names the case this one is compared with ('-' for none); EXPECT is
 // a text the program's standard output must contain on a check run before the
-// timing ('-' for none). Every timed run must exit with 0.
+// timing ('-' for none). Every timed run must exit with 0. A line
+//   sum NAME CASE...
+// adds a row of the named cases taken together: per round the sum of their
+// wall times and the largest of their peak RSS, so that one run can be
+// compared with the several runs it replaces (as a case's REFERENCE).
 //
 // The cases run in turns (one run of each case, then the next round), so that
 // a slow spell on the machine hits all of them alike. The report is a Markdown
@@ -36,8 +40,9 @@
 namespace {
 
 struct Case {
-    std::string name, reference, directory, expect;
+    std::string name, reference{"-"}, directory, expect;
     std::vector<std::string> argv;
+    std::vector<std::string> parts;  // a sum row: the cases it adds up; no program of its own
     std::vector<double> wall_ms;
     std::vector<long> rss_kib;
 };
@@ -106,6 +111,14 @@ std::vector<Case> read_cases(const char* path) {
         std::vector<std::string> fields;
         for (char* t = std::strtok(line, " \t\r\n"); t; t = std::strtok(nullptr, " \t\r\n")) fields.emplace_back(t);
         if (fields.empty() || fields[0][0] == '#') continue;
+        if (fields[0] == "sum") {
+            if (fields.size() < 4) die("a sum needs NAME and at least two cases: ", fields.back());
+            Case c;
+            c.name = fields[1];
+            c.parts.assign(fields.begin() + 2, fields.end());
+            cases.push_back(std::move(c));
+            continue;
+        }
         if (fields.size() < 5) die("a case needs NAME REFERENCE DIRECTORY EXPECT PROGRAM: ", fields[0]);
         Case c;
         c.name = fields[0];
@@ -160,11 +173,17 @@ int main(int argc, char** argv) {
     if (!case_file || runs < 1 || warmup < 0) die("usage: bench-timer [--runs N] [--warmup N] CASEFILE", "");
     std::vector<Case> cases = read_cases(case_file);
     if (cases.empty()) die("no cases in ", case_file);
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         if (c.reference != "-" && !find(cases, c.reference)) die("unknown reference case ", c.reference);
+        for (const std::string& part : c.parts) {
+            const Case* p = find(cases, part);
+            if (!p || !p->parts.empty()) die("a sum adds up cases that run a program: ", part);
+        }
+    }
 
     // A program that fails fast would look fast: check what each one prints.
     for (const Case& c : cases) {
+        if (!c.parts.empty()) continue;
         std::string output;
         const Outcome o = run_once(c, &output);
         if (o.status != 0 || (c.expect != "-" && output.find(c.expect) == std::string::npos)) {
@@ -180,11 +199,25 @@ int main(int argc, char** argv) {
     }
     for (int round = -warmup; round < runs; ++round) {
         for (Case& c : cases) {
+            if (!c.parts.empty()) continue;
             const Outcome o = run_once(c, nullptr);
             if (o.status != 0) die("a timed run failed: ", c.name);
             if (round < 0) continue;
             c.wall_ms.push_back(o.wall_ms);
             c.rss_kib.push_back(o.rss_kib);
+        }
+    }
+
+    for (Case& c : cases) {
+        if (c.parts.empty()) continue;
+        c.wall_ms.assign(static_cast<std::size_t>(runs), 0.0);
+        c.rss_kib.assign(static_cast<std::size_t>(runs), 0);
+        for (const std::string& part : c.parts) {
+            const Case* p = find(cases, part);
+            for (std::size_t r = 0; r < c.wall_ms.size(); ++r) {
+                c.wall_ms[r] += p->wall_ms[r];
+                c.rss_kib[r] = std::max(c.rss_kib[r], p->rss_kib[r]);
+            }
         }
     }
 

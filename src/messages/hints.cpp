@@ -80,6 +80,27 @@ std::string no_answer(const Asked& a) {
     return std::string(a.address) + " does not answer: check the address, the routing and any firewall on the way";
 }
 
+// A CPU keeps a few connection resources per type, and one with none free
+// resets the request just as one without a CPU at the slot does.
+std::string connection_kind(std::uint16_t type) {
+    switch (type) {
+        case 1: return "PG connection";
+        case 2: return "OP connection";
+        case 3: return "S7 Basic connection";
+        default: return "connection of type " + decimal_text(type);
+    }
+}
+
+// The types to try instead, by the letters SPS-ConTyp. takes.
+std::string other_connection_types(std::uint16_t type) {
+    const std::string op = "SPS-ConTyp.: O (operator panel)", basic = "S (S7 Basic)";
+    switch (type) {
+        case 2: return "SPS-ConTyp.: S (S7 Basic) or P (programming device)";
+        case 3: return op + " or P (programming device)";
+        default: return op + " or " + basic;
+    }
+}
+
 std::string closed_after_request(const Asked& a) {
     if (a.logo)
         return "the LOGO! closed the connection after the connection request: SPS-Local " + std::string(a.local_tsap) +
@@ -87,7 +108,9 @@ std::string closed_after_request(const Asked& a) {
                " must match a server connection configured in the LOGO!";
     return "the controller closed the connection after the connection request: it accepts no connection for rack " +
            decimal_text(a.rack) + " slot " + decimal_text(a.slot) +
-           " (S7-1200/1500: slot 1 or 0, S7-300: slot 2, S7-400: the CPU's slot)";
+           " (S7-1200/1500: slot 1 or 0, S7-300: slot 2, S7-400: the CPU's slot), or it has no " +
+           connection_kind(a.connection_type) + " free: try " + other_connection_types(a.connection_type) +
+           ", or free a connection";
 }
 
 struct Row {

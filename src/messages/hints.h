@@ -21,6 +21,7 @@ struct Asked {
     bool logo = false;
     std::int32_t rack = 0, slot = 0;
     std::string_view local_tsap, remote_tsap;  // as the profile writes them
+    std::uint16_t connection_type = 1;         // as SPS-ConTyp. gives it: 1 PG, 2 OP, 3 S7 Basic
     // The read: the area whose failure is reported and its window.
     plc::Area area = plc::Area::Input;
     std::int32_t data_block = 0;

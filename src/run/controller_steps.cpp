@@ -96,6 +96,7 @@ messages::Asked asked_of(const RunSettings& run, plc::Area area = plc::Area::Inp
             .slot = run.profile.slot,
             .local_tsap = run.profile.local_tsap_text,
             .remote_tsap = run.profile.remote_tsap_text,
+            .connection_type = run.profile.connection_type,
             .area = area,
             .data_block = run.selection.data_block,
             .start_address = run.selection.start_address,

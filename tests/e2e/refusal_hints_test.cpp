@@ -94,7 +94,8 @@ std::vector<Case> cases() {
          "Input,Strt=0,No=3",
          "Unit Connection: SPS " + reset_text +
              " - the controller closed the connection after the connection request: it accepts no connection for "
-             "rack 0 slot 2 (S7-1200/1500: slot 1 or 0, S7-300: slot 2, S7-400: the CPU's slot)",
+             "rack 0 slot 2 (S7-1200/1500: slot 1 or 0, S7-300: slot 2, S7-400: the CPU's slot), or it has no PG "
+             "connection free: try SPS-ConTyp.: O (operator panel) or S (S7 Basic), or free a connection",
          true,
          false,
          2},

@@ -55,12 +55,47 @@ TEST(Hints, NameTheAddressAndTheRackAndSlotOrTsapsOfTheConnection) {
               "192.0.2.10 does not answer: check the address, the routing and any firewall on the way");
     EXPECT_EQ(messages::hint(Call::Connection, Refusal::ConnectionClosed, s7),
               "the controller closed the connection after the connection request: it accepts no connection for rack 0 "
-              "slot 3 (S7-1200/1500: slot 1 or 0, S7-300: slot 2, S7-400: the CPU's slot)");
+              "slot 3 (S7-1200/1500: slot 1 or 0, S7-300: slot 2, S7-400: the CPU's slot), or it has no PG "
+              "connection free: try SPS-ConTyp.: O (operator panel) or S (S7 Basic), or free a connection");
     EXPECT_EQ(messages::hint(Call::Connection, Refusal::ConnectionClosed, logo),
               "the LOGO! closed the connection after the connection request: SPS-Local 02.00 and SPS-Remote 20.00 "
               "must match a server connection configured in the LOGO!");
     // A refusal of the read gives no hint for a connection.
     EXPECT_EQ(messages::hint(Call::Connection, Refusal::AddressOutOfRange, s7), "");
+}
+
+// The same reset comes from a CPU whose connections of the type asked for are
+// all taken: the hint names the type and the other two to try.
+TEST(Hints, AConnectionClosedAfterTheRequestNamesTheTypeAskedForAndTheOthers) {
+    const struct {
+        std::uint16_t type;
+        const char* ending;
+    } cases[] = {
+        {1,
+         "or it has no PG connection free: try SPS-ConTyp.: O (operator panel) or S (S7 Basic), or free a "
+         "connection"},
+        {2,
+         "or it has no OP connection free: try SPS-ConTyp.: S (S7 Basic) or P (programming device), or free a "
+         "connection"},
+        {3,
+         "or it has no S7 Basic connection free: try SPS-ConTyp.: O (operator panel) or P (programming device), "
+         "or free a connection"},
+        {0,
+         "or it has no connection of type 0 free: try SPS-ConTyp.: O (operator panel) or S (S7 Basic), or free "
+         "a connection"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        messages::Asked s7;
+        s7.rack = 1;
+        s7.slot = 4;
+        s7.connection_type = c.type;
+        EXPECT_EQ(messages::hint(Call::Connection, Refusal::ConnectionClosed, s7),
+                  std::string("the controller closed the connection after the connection request: it accepts no "
+                              "connection for rack 1 slot 4 (S7-1200/1500: slot 1 or 0, S7-300: slot 2, S7-400: the "
+                              "CPU's slot), ") +
+                      c.ending);
+    }
 }
 
 }  // namespace

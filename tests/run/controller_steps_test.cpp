@@ -139,17 +139,24 @@ TEST_F(Connection, ClosedBeforeTheConfirmNamesTheRackAndSlotOrTheTsaps) {
     const std::string error = "Unit Connection: SPS ISO : An error occurred during recv TCP : Connection reset by peer";
     const std::string s7_hint =
         " - the controller closed the connection after the connection request: it accepts no connection for rack 0 "
-        "slot 2 (S7-1200/1500: slot 1 or 0, S7-300: slot 2, S7-400: the CPU's slot)";
+        "slot 2 (S7-1200/1500: slot 1 or 0, S7-300: slot 2, S7-400: the CPU's slot), or it has no PG connection "
+        "free: try SPS-ConTyp.: O (operator panel) or S (S7 Basic), or free a connection";
     const std::string logo_hint =
         " - the LOGO! closed the connection after the connection request: SPS-Local 02.00 and SPS-Remote 20.00 must "
         "match a server connection configured in the LOGO!";
+    // The profile's connection type reaches the hint.
+    const std::string s7_hint_op =
+        " - the controller closed the connection after the connection request: it accepts no connection for rack 0 "
+        "slot 2 (S7-1200/1500: slot 1 or 0, S7-300: slot 2, S7-400: the CPU's slot), or it has no OP connection "
+        "free: try SPS-ConTyp.: S (S7 Basic) or P (programming device), or free a connection";
     const struct {
         int iso_confirmed;  // -1: Snap7 cannot tell
         bool logo;
         std::string text;
+        std::uint16_t connection_type = 1;
     } cases[] = {
         {0, false, error + s7_hint},  {1, false, error}, {-1, false, error},
-        {0, true, error + logo_hint}, {1, true, error},
+        {0, true, error + logo_hint}, {1, true, error},  {0, false, error + s7_hint_op, 2},
     };
     const int closed = errIsoRecvPacket | platform::socket_errors.reset;
     for (const auto& c : cases) {
@@ -164,6 +171,7 @@ TEST_F(Connection, ClosedBeforeTheConfirmNamesTheRackAndSlotOrTheTsaps) {
         profile.controller_type = c.logo ? "LOGO!" : "S7-1200";
         profile.local_tsap_text = "02.00";
         profile.remote_tsap_text = "20.00";
+        profile.connection_type = c.connection_type;
         EXPECT_FALSE(connect());
         EXPECT_EQ(rendered(results.document), "<Error>1</Error>\r\n<Text>" + c.text + "</Text>\r\n\r\n")
             << c.iso_confirmed << c.logo;
