@@ -41,6 +41,8 @@ void selection_lines(formats::Document& doc) {
                    "SELECTION: an area word followed directly by its options:",
                    "  Input, Output, Merker or DBase=n (data block n)  with ,Strt=ADDRESS,No=COUNT",
                    "  OverView,Group=ADDRESS  one word each of inputs, outputs and merkers",
+                   "  Lines[,Tag=NAME]  every address line of the profile, from any area, one",
+                   "                   channel each (with ,Tag= those with ;tag=NAME)",
                    "  " + type_overrides() + "  read every word as",
                    "                          that type (16-bit signed, BCD, 16-bit unsigned,",
                    "                          32-bit signed or unsigned, 32-bit float, 64-bit",
