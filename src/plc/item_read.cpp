@@ -83,11 +83,19 @@ ItemsReply read_items(const Client& client, std::span<const ReadItem> items, con
     ItemsReply reply;
     reply.item_results.assign(items.size(), 0);
     reply.bytes.resize(items.size());
+    bool asked_for = false;
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (addressable(items[i]))
             reply.bytes[i].assign(static_cast<std::size_t>(items[i].bytes), 0);
         else
             reply.item_results[i] = errCliAddressOutOfRange;
+        asked_for = asked_for || addressable(items[i]);
+    }
+    // No request for items that are there to ask for: a PDU too small for
+    // any. The read fails as the controller would, rather than show zeros.
+    if (requests.empty() && asked_for) {
+        reply.result = errCliSizeOverPDU;
+        return reply;
     }
     for (const ItemRequest& request : requests) {
         std::array<TS7DataItem, max_request_items> asked{};

@@ -1,5 +1,6 @@
 // The read of "Lines": how its items are packed into requests that the
-// negotiated PDU takes.
+// negotiated PDU takes, and how the requests' answers become each item's
+// bytes, through the scripted client.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,6 +10,11 @@
 #include <vector>
 
 #include "plc/item_read.h"
+#include "run/run_sequence.h"
+#include "support/fake_snap7.h"
+#include "support/rendered.h"
+#include "support/temp_dir.h"
+#include "support/trace_capture.h"
 
 namespace {
 
@@ -195,6 +201,125 @@ TEST(PackRequests, EveryMixOfSizesFitsThePduAndCoversEachItemOnce) {
                     }
         }
     }
+}
+
+class ItemRead : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fake::reset();
+        client.create();
+    }
+    void TearDown() override { client.destroy(); }
+    plc::Client client;
+};
+
+TEST_F(ItemRead, EachPieceIsAskedAtItsAddressAndLandsInItsItem) {
+    const std::vector<ReadItem> items{
+        {Area::DataBlock, 12, 6, 4}, {Area::Input, 0, 10, 2}, {Area::Merker, 0, 0, 200}, {Area::Output, 0, 3, 1}};
+    // The merkers' 200 bytes in three parts, one in each request.
+    const Requests requests{pieces({{0, 0, 4}, {1, 0, 2}, {2, 0, 60}}), pieces({{2, 60, 82}}),
+                            pieces({{2, 142, 58}, {3, 0, 1}})};
+    expect_sound(items, 101, requests);
+    fake::script().item_bytes_per_read = {{Bytes{0x41, 0xAC, 0x00, 0x00}, Bytes{0x01, 0x2C}, Bytes(60, 0x11)},
+                                          {Bytes(82, 0x22)},
+                                          {Bytes(58, 0x33), Bytes{0x05}}};
+    const plc::ItemsReply reply = plc::read_items(client, items, requests);
+    ASSERT_EQ(reply.result, 0);
+    const auto& reads = fake::record().reads;
+    ASSERT_EQ(reads.size(), 3u);
+    struct Asked {
+        int area, db, start, amount;
+    };
+    const std::vector<std::vector<Asked>> asked{{{S7AreaDB, 12, 6, 4}, {S7AreaPE, 0, 10, 2}, {S7AreaMK, 0, 0, 60}},
+                                                {{S7AreaMK, 0, 60, 82}},
+                                                {{S7AreaMK, 0, 142, 58}, {S7AreaPA, 0, 3, 1}}};
+    for (std::size_t r = 0; r < asked.size(); ++r) {
+        ASSERT_EQ(reads[r].size(), asked[r].size()) << r;
+        for (std::size_t k = 0; k < asked[r].size(); ++k) {
+            SCOPED_TRACE("request " + std::to_string(r + 1) + " item " + std::to_string(k));
+            EXPECT_EQ(reads[r][k].Area, asked[r][k].area);
+            EXPECT_EQ(reads[r][k].DBNumber, asked[r][k].db);
+            EXPECT_EQ(reads[r][k].Start, asked[r][k].start);
+            EXPECT_EQ(reads[r][k].Amount, asked[r][k].amount);
+            EXPECT_EQ(reads[r][k].WordLen, S7WLByte);
+        }
+    }
+    EXPECT_EQ(reply.item_results, (std::vector<int>{0, 0, 0, 0}));
+    Bytes merkers(60, 0x11);
+    merkers.insert(merkers.end(), 82, 0x22);
+    merkers.insert(merkers.end(), 58, 0x33);
+    EXPECT_EQ(reply.bytes, (std::vector<Bytes>{{0x41, 0xAC, 0x00, 0x00}, {0x01, 0x2C}, merkers, {0x05}}));
+}
+
+TEST_F(ItemRead, AnItemFailsWhenOneOfItsPartsFailsAndAFailedCallEndsTheRead) {
+    const std::vector<ReadItem> items{{Area::Input, 0, 0, 2}, {Area::Merker, 0, 0, 200}, {Area::Output, 0, 0, 2}};
+    const Requests requests{pieces({{0, 0, 2}, {1, 0, 82}}), pieces({{1, 82, 82}}), pieces({{1, 164, 36}, {2, 0, 2}})};
+    // The first part fails, the later ones answer: the item stays failed.
+    fake::script().item_results_per_read = {{0, errCliItemNotAvailable}, {0}, {0, errCliAddressOutOfRange}};
+    const plc::ItemsReply parts = plc::read_items(client, items, requests);
+    EXPECT_EQ(parts.result, 0);
+    EXPECT_EQ(parts.item_results, (std::vector<int>{0, errCliItemNotAvailable, errCliAddressOutOfRange}));
+    EXPECT_EQ(fake::record().reads.size(), 3u);
+
+    fake::reset();
+    fake::script().multi_read_results = {0, errCliSizeOverPDU};
+    EXPECT_EQ(plc::read_items(client, items, requests).result, errCliSizeOverPDU);
+    EXPECT_EQ(fake::record().reads.size(), 2u);
+}
+
+TEST_F(ItemRead, AnItemNoRequestCanAddressIsNotAskedForAndFails) {
+    const std::vector<ReadItem> items{{Area::DataBlock, 70000, 0, 2}, {Area::Input, 0, 0, 2}};
+    const Requests requests = plc::pack_requests(items, 480);
+    fake::script().item_bytes[0] = {0x01, 0x2C};
+    const plc::ItemsReply reply = plc::read_items(client, items, requests);
+    EXPECT_EQ(reply.result, 0);
+    ASSERT_EQ(fake::record().reads.size(), 1u);
+    ASSERT_EQ(fake::record().reads[0].size(), 1u);
+    EXPECT_EQ(fake::record().reads[0][0].Area, S7AreaPE);
+    EXPECT_EQ(reply.item_results, (std::vector<int>{errCliAddressOutOfRange, 0}));
+    EXPECT_EQ(reply.bytes[1], (Bytes{0x01, 0x2C}));
+}
+
+TEST_F(ItemRead, AReplyLongerThanAPieceFailsTheRead) {
+    // Snap7 copies as many bytes as a reply item claims.
+    const std::vector<ReadItem> items{{Area::Input, 0, 0, 2}};
+    fake::script().item_bytes[0] = {0x01, 0x2C, 0x00};
+    EXPECT_EQ(plc::read_items(client, items, plc::pack_requests(items, 480)).result, errCliInvalidPlcAnswer);
+}
+
+TEST_F(ItemRead, APduThatCarriesNoRequestReadsNothingAndFails) {
+    // No request at all must not read as items answered with zeros.
+    const std::vector<ReadItem> items{{Area::Input, 0, 0, 2}};
+    const Requests requests = plc::pack_requests(items, 20);
+    ASSERT_TRUE(requests.empty());
+    const plc::ItemsReply reply = plc::read_items(client, items, requests);
+    EXPECT_NE(reply.result, 0);
+    EXPECT_TRUE(fake::record().reads.empty());
+}
+
+TEST(LinesRead, APduTooSmallForAnyRequestShowsNoValue) {
+    TempDir dir;
+    dir.write("Plc1.txt", "IP-Addr....: 192.0.2.10\r\nSPS-Rack...: 0\r\nSPS-Slot...: 2\r\n* EW0: Flow\r\n");
+    fake::reset();
+    fake::script().negotiated_pdu = 20;
+    fake::script().error_text = "CPU : total data exceeds the PDU size";
+    run::StartUp startup;
+    run::Results results;
+    startup.base_directory = dir.path();
+    EXPECT_EQ(run::run_sensor(startup, results, {"Plc1.txt", "Lines", "Profiler.Prf"}), 0);
+    EXPECT_TRUE(results.document.error);
+    const std::string document = rendered(results.document);
+    EXPECT_NE(document.find("<Text>Multiread Vars: SPS CPU : total data exceeds the PDU size"), std::string::npos)
+        << document;
+    EXPECT_EQ(document.find("<Value>"), std::string::npos) << document;
+    EXPECT_EQ(fake::calls_of("Cli_ReadMultiVars"), 0);
+    const std::vector<std::string> trace = trace_messages(dir.read("Profiler.Trc"));
+    ASSERT_GE(trace.size(), 5u);
+    EXPECT_EQ(trace[trace.size() - 5], "PDU Negotiated = 20");
+    EXPECT_EQ(trace[trace.size() - 3], "VAR Lines: 1 Item in 0 Requests");
+    EXPECT_EQ(trace[trace.size() - 2].rfind("SPS Multiread Vars --> SPS CPU : total data exceeds the PDU size", 0), 0u)
+        << trace[trace.size() - 2];
+    EXPECT_EQ(trace.back(), "SPS Ending Connection...");
 }
 
 }  // namespace
