@@ -58,8 +58,11 @@ std::vector<ItemRequest> pack_requests(std::span<const ReadItem> items, int pdu)
                 now.pieces.size() < max_request_items && request_head + request_item * (count + 1) <= pdu;
             const std::int64_t room = pdu - now.reply - (now.last_odd ? 1 : 0) - reply_item_head;
             const std::int64_t left = items[i].bytes - from;
-            // A part of an item is whole words; the rest goes to the next request.
-            const std::int64_t take = left <= room ? left : room - room % 2;
+            // An item that fits a request alone goes whole into the next one,
+            // so that its values come from one reply. A larger one is read in
+            // parts of whole words; the rest goes to the next request.
+            const bool fits_alone = reply_head + reply_item_head + items[i].bytes <= pdu;
+            const std::int64_t take = left <= room ? left : fits_alone ? 0 : room - room % 2;
             if (!room_for_item || take <= 0) {
                 if (now.pieces.empty()) return {};
                 close();
@@ -80,11 +83,19 @@ ItemsReply read_items(const Client& client, std::span<const ReadItem> items, con
     ItemsReply reply;
     reply.item_results.assign(items.size(), 0);
     reply.bytes.resize(items.size());
+    bool asked_for = false;
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (addressable(items[i]))
             reply.bytes[i].assign(static_cast<std::size_t>(items[i].bytes), 0);
         else
             reply.item_results[i] = errCliAddressOutOfRange;
+        asked_for = asked_for || addressable(items[i]);
+    }
+    // No request for items that are there to ask for: a PDU too small for
+    // any. The read fails as the controller would, rather than show zeros.
+    if (requests.empty() && asked_for) {
+        reply.result = errCliSizeOverPDU;
+        return reply;
     }
     for (const ItemRequest& request : requests) {
         std::array<TS7DataItem, max_request_items> asked{};

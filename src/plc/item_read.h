@@ -49,7 +49,9 @@ struct ItemsReply {
 
 // The requests one after the other; a failed call ends the read. An item
 // whose bytes or block a request cannot address is not asked for and reads
-// as a failed item, like an address the controller does not have.
+// as a failed item, like an address the controller does not have. No request
+// at all for items that can be asked for (a PDU too small for any) fails the
+// read as a reply too large would.
 ItemsReply read_items(const Client& client, std::span<const ReadItem> items, const std::vector<ItemRequest>& requests);
 
 }  // namespace plc

@@ -54,12 +54,15 @@ Selection interpret_parameter_line(std::string parameter_line) {
     s.selection_token = selection_token(line);
     const std::string& token = s.selection_token;
 
-    if (position_of(start_option, token))
+    // "Lines" leaves the options of an area selection out (each with a
+    // warning): a number of theirs that does not parse ends no run.
+    s.reads_lines = reads_lines(token);
+    if (!s.reads_lines && position_of(start_option, token))
         s.start_address = selection_number(start_option, before(",", after(start_option, token)));
-    if (position_of(count_option, token))
+    if (!s.reads_lines && position_of(count_option, token))
         s.word_count = selection_number(count_option, before(",", text::trimmed(after(count_option, token))));
 
-    if (position_of(group_option, token) && position_of(overview_word, line)) {
+    if (!s.reads_lines && position_of(group_option, token) && position_of(overview_word, line)) {
         s.word_count = 1;
         s.start_address = selection_number(group_option, before(" ", after(group_option, token)));
         s.named_area.reset();
@@ -78,7 +81,6 @@ Selection interpret_parameter_line(std::string parameter_line) {
         if (walked) s.walked.push_back(row.area);
     }
     s.names_sps_words = position_of(overview_word, line) > 0;
-    s.reads_lines = reads_lines(token);
     if (s.reads_lines && position_of(tag_option, token)) s.tag = before(" ", before(",", after(tag_option, token)));
     s.type_override = override_type(line);
     s.asks_run_state = asks_run_state(line);

@@ -110,9 +110,11 @@ int Cli_ReadMultiVars(S7Object, TS7DataItem* items, int count) {
     if (result != 0) return result;
     const auto& per_read = the_script.item_results_per_read;
     const std::array<int, 6>& item_results = read < per_read.size() ? per_read[read] : the_script.item_results;
+    const auto& bytes_per_read = the_script.item_bytes_per_read;
+    const auto& item_bytes = read < bytes_per_read.size() ? bytes_per_read[read] : the_script.item_bytes;
     for (int i = 0; i < count && i < 6; ++i) {
         items[i].Result = item_results[static_cast<std::size_t>(i)];
-        const auto& bytes = the_script.item_bytes[static_cast<std::size_t>(i)];
+        const auto& bytes = item_bytes[static_cast<std::size_t>(i)];
         if (items[i].Result == 0 && !bytes.empty()) std::memcpy(items[i].pdata, bytes.data(), bytes.size());
     }
     return 0;

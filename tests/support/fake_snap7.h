@@ -44,6 +44,8 @@ struct Script {
     std::vector<int> multi_read_results;
     std::vector<std::array<int, 6>> item_results_per_read;
     std::array<std::vector<std::uint8_t>, 6> item_bytes{};
+    // The bytes of the first reads in turn, in place of item_bytes.
+    std::vector<std::array<std::vector<std::uint8_t>, 6>> item_bytes_per_read;
 };
 
 struct Record {

@@ -28,6 +28,7 @@ inline constexpr Range selection_mistakes{20, 29, "tests/e2e/selection_mistakes_
 inline constexpr Range bit_channels{30, 31, "tests/e2e/bit_channels_test.cpp"};
 inline constexpr Range controller_more{100, 101, "tests/e2e/controller_test.cpp"};
 inline constexpr Range controller_relayed{141, 141, "tests/e2e/controller_test.cpp"};
+inline constexpr Range lines{143, 149, "tests/e2e/lines_test.cpp"};
 inline constexpr Range hostile_peers{50, 63, "tests/e2e/hostile_peer_test.cpp"};
 inline constexpr Range concurrent_trace{65, 65, "tests/e2e/concurrent_trace_test.cpp"};
 inline constexpr Range memcheck{66, 67, "tests/valgrind/run-memcheck"};
@@ -48,6 +49,7 @@ inline constexpr Range hostile_replies{150, 179, "tests/e2e/hostile_peer_test.cp
 inline constexpr Range refusal_hints{180, 189, "tests/e2e/refusal_hints_test.cpp"};
 inline constexpr Range sixty_four_bit_values{190, 191, "tests/e2e/sixty_four_bit_values_test.cpp"};
 inline constexpr Range channel_settings{192, 193, "tests/e2e/channel_settings_test.cpp"};
+inline constexpr Range lines_more{194, 199, "tests/e2e/lines_test.cpp"};
 // 200-205 the server, 206-208 the program; 209 is refused before it listens.
 inline constexpr Range simulator{200, 209, "tests/sim/plc_simulator_test.cpp, tests/sim/sim_program_test.cpp"};
 inline constexpr Range wine{210, 211, "tests/windows/run-wine-tests"};
@@ -62,6 +64,7 @@ inline constexpr std::array ranges{nobody,
                                    bit_channels,
                                    controller_more,
                                    controller_relayed,
+                                   lines,
                                    hostile_peers,
                                    concurrent_trace,
                                    memcheck,
@@ -81,6 +84,7 @@ inline constexpr std::array ranges{nobody,
                                    refusal_hints,
                                    sixty_four_bit_values,
                                    channel_settings,
+                                   lines_more,
                                    simulator,
                                    wine,
                                    bench,
