@@ -64,7 +64,10 @@ std::string outside(const Asked& a) {
            w.verb + " outside the controller's " + noun + "s: " + remedy(a, "choose Strt= and No= within them");
 }
 
-std::string too_large(const Asked&) { return "the controller refuses a reply this large: read fewer words with No="; }
+std::string too_large(const Asked& a) {
+    return std::string("the controller refuses a reply this large: ") +
+           (a.reads_lines ? "read fewer lines, e.g. by tags with Lines,Tag=" : "read fewer words with No=");
+}
 
 std::string protected_cpu(const Asked&) {
     return "the CPU's protection level forbids reading: lower it or set the access level in the CPU's properties, "

@@ -30,6 +30,7 @@ struct Asked {
     // "Lines": the profile lines of the refused item, as their channels are
     // named; empty for an area selection.
     std::string_view lines;
+    bool reads_lines = false;  // the selection is "Lines", whose options differ
 };
 
 // The hint for a refusal of the call; empty when there is none.

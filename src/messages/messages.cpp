@@ -38,6 +38,8 @@ std::string selection_reads_no_word(std::string_view selection, bool overview) {
 std::string selection_reads_no_line(std::string_view selection, std::string_view tag,
                                     const std::vector<std::string>& tags) {
     const std::string said = "Error 1010: Selection '" + std::string(selection) + "' reads no line: ";
+    if (tag.empty() && selection.find(",Tag=") != std::string_view::npos)
+        return said + ",Tag= names no tag: write ,Tag=NAME with a tag the lines carry as ;tag=NAME";
     if (tag.empty())
         return said + "the profile has no address line such as * EW0: Name, * DB10.DBW4: Name or * M10.7: Name";
     std::string known;

@@ -101,7 +101,8 @@ messages::Asked asked_of(const RunSettings& run, plc::Area area = plc::Area::Inp
             .data_block = run.selection.data_block,
             .start_address = run.selection.start_address,
             .byte_count = run.plan.request_bytes,
-            .lines = {}};
+            .lines = {},
+            .reads_lines = run.selection.reads_lines};
 }
 
 // A connection closed before the connection request was confirmed is the

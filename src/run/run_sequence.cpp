@@ -103,7 +103,8 @@ int run_sensor(const StartUp& given_startup, Results& results, const std::vector
         return 0;
     }
     // "Lines" with no line to read is an error, never an empty success.
-    if (selection.reads_lines && profile.lines.empty()) {
+    // ",Tag=" without a name would read every line unasked.
+    if (selection.reads_lines && (profile.lines.empty() || (selection.tag_given && selection.tag.empty()))) {
         formats::add_early_error(
             doc, messages::selection_reads_no_line(shown_selection(selection), selection.tag, profile.tags));
         return 0;

@@ -81,7 +81,10 @@ Selection interpret_parameter_line(std::string parameter_line) {
         if (walked) s.walked.push_back(row.area);
     }
     s.names_sps_words = position_of(overview_word, line) > 0;
-    if (s.reads_lines && position_of(tag_option, token)) s.tag = before(" ", before(",", after(tag_option, token)));
+    if (s.reads_lines && position_of(tag_option, token)) {
+        s.tag_given = true;
+        s.tag = before(" ", before(",", after(tag_option, token)));
+    }
     s.type_override = override_type(line);
     s.asks_run_state = asks_run_state(line);
     s.traced = position_of(trace_switch, line) > 0;

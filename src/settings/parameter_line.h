@@ -61,7 +61,8 @@ struct Selection {
     // "Lines": every address line of the profile, from any area, one channel
     // each; with ",Tag=" only the lines that carry the tag. No area is walked.
     bool reads_lines = false;
-    std::string tag;  // empty: every line
+    std::string tag;         // empty: every line
+    bool tag_given = false;  // ",Tag=" stands in the selection, also without a name
 
     bool asks_run_state = false;  // ",State" after the area word: the CPU's run state as a last channel
     bool traced = false;          // "Profiler.Prf" anywhere

@@ -427,6 +427,12 @@ TEST(Lines, ASelectionThatReadsNoLineEndsBeforeConnecting) {
          "Error 1010: Selection 'Lines,Tag=Boiler' reads no line: no line of the profile carries ;tag=Boiler; it has "
          "no tags",
          false},
+        {",Tag= without a name",
+         {"* EW0: Pressure;bar;tag=Boiler"},
+         "Lines,Tag=",
+         "Error 1010: Selection 'Lines,Tag=' reads no line: ,Tag= names no tag: write ,Tag=NAME with a tag the lines "
+         "carry as ;tag=NAME",
+         false},
         {"a tag that is no name",
          {"* EW0: Pressure;bar", "* AW2: Valve;%;tag=a b"},
          "Lines",

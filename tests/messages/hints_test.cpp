@@ -8,8 +8,11 @@ using messages::Call;
 using plc::Area;
 using plc::Refusal;
 
-messages::Asked read_of(Area area, std::int32_t start, std::int64_t bytes, std::int32_t block = 0) {
+messages::Asked read_of(Area area, std::int32_t start, std::int64_t bytes, std::int32_t block = 0,
+                        std::string_view lines = {}) {
     messages::Asked asked;
+    asked.lines = lines;
+    asked.reads_lines = !lines.empty();
     asked.area = area;
     asked.start_address = start;
     asked.byte_count = bytes;
@@ -35,6 +38,16 @@ TEST(Hints, NameTheWordsTheBlockAndTheAreaOfTheRead) {
         // Only a data block is known to be missing when its item is.
         {Refusal::ItemNotAvailable, read_of(Area::Input, 0, 2), ""},
         {Refusal::None, read_of(Area::Input, 0, 2), ""},
+        // Lines: the remedy names the refused item's lines, not the area options.
+        {Refusal::ItemNotAvailable, read_of(Area::DataBlock, 0, 2, 99, "DB99.DBW0: Tank level"),
+         "DB 99 does not exist in the controller: check the profile lines DB99.DBW0: Tank level"},
+        {Refusal::AddressOutOfRange, read_of(Area::Input, 4, 2, 0, "EW4: Flow"),
+         "EW4 (input bytes 4 to 5) lies outside the controller's inputs: check the profile lines EW4: Flow"},
+        {Refusal::ReplyTooLarge, read_of(Area::Input, 0, 2),
+         "the controller refuses a reply this large: read fewer "
+         "words with No="},
+        {Refusal::ReplyTooLarge, read_of(Area::Input, 0, 2, 0, "EW0: Flow"),
+         "the controller refuses a reply this large: read fewer lines, e.g. by tags with Lines,Tag="},
         // What only a connection can meet gives no hint for a read.
         {Refusal::ConnectionClosed, read_of(Area::Input, 0, 2), ""},
         {Refusal::ConnectionRefused, read_of(Area::Input, 0, 2), ""},
