@@ -1,8 +1,32 @@
 #include "formats/document.h"
 
+#include <algorithm>
+
+#include "text/text.h"
 #include "values/value_text.h"
 
 namespace formats {
+
+namespace {
+
+constexpr std::string_view key_end = ": ";
+
+}  // namespace
+
+std::string_view name_key(std::string_view name) { return name.substr(0, name.find(key_end)); }
+
+std::string_view channel_key(const Channel& channel) {
+    return channel.key.empty() ? name_key(channel.name) : std::string_view(channel.key);
+}
+
+std::string_view short_name(const Channel& channel) {
+    const std::string_view name = channel.name;
+    const std::string_view key = channel_key(channel);
+    if (name.size() >= key.size() + key_end.size() && name.starts_with(key) &&
+        name.substr(key.size()).starts_with(key_end))
+        return name.substr(key.size() + key_end.size());
+    return name;
+}
 
 std::string shown_text(const Channel& channel) {
     return channel.text.empty() ? values::value_text(channel.value) : channel.text;
@@ -56,6 +80,20 @@ void add_failure(Document& doc, std::string_view message) {
     } else {
         add_early_error(doc, message);
     }
+}
+
+std::vector<std::string> unique_keys(const Document& doc) {
+    std::vector<std::string> keys;
+    for (const Entry& entry : doc.entries) {
+        const auto* channel = std::get_if<Channel>(&entry);
+        if (!channel) continue;
+        const std::string key(channel_key(*channel));
+        std::string unique = key;
+        for (int n = 2; std::find(keys.begin(), keys.end(), unique) != keys.end(); ++n)
+            unique.assign(key).append("#").append(text::decimal_text(n));
+        keys.push_back(std::move(unique));
+    }
+    return keys;
 }
 
 void add_plain_line(Document& doc, std::string_view line) { doc.plain_lines.emplace_back(line); }

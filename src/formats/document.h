@@ -16,6 +16,10 @@ namespace formats {
 
 struct Channel {
     std::string name;  // "EW0: Boiler temperature"
+    // What names it from scan to scan, its address: "EW0", "DB10.DBX2.1";
+    // "CPU" for the run state. Empty: the name's part before ": ".
+    std::string key;
+    std::string type;  // the value type's name ("Int", "Real"); "Bool" for a bit
     std::string unit;  // empty: none given
     values::Value value;
     values::Limits limits;
@@ -26,6 +30,16 @@ struct Channel {
     // Why the monitor warns on it (PRTG: <Warning>1</Warning>); empty: no warning.
     std::string warning;
 };
+
+// The type name of a bit channel.
+inline constexpr std::string_view bit_type = "Bool";
+
+// The part of a channel name before ": ": "EW0" of "EW0: Pressure".
+std::string_view name_key(std::string_view name);
+// The channel's key, also where the run gave none.
+std::string_view channel_key(const Channel& channel);
+// The channel's name after its key and ": ": "Pressure" of "EW0: Pressure".
+std::string_view short_name(const Channel& channel);
 
 // The value as the channel shows it: rounded to its places, or value_text's.
 std::string shown_text(const Channel& channel);
@@ -43,15 +57,18 @@ struct ClosingText {
 using Entry = std::variant<Channel, DocumentError, ClosingText>;
 
 struct Document {
+    std::string description;  // the controller's, from the profile; empty until it is read
+    std::string selection;    // as the user wrote it; empty: none given
     // An error before the document opened: it is the whole document.
     std::optional<std::string> early_error;
     std::vector<std::string> plain_lines;  // outside any document: help, version
     bool opened = false;                   // the header belongs to it
     std::vector<Entry> entries;
-    bool error = false;    // an error is in it
-    bool ended = false;    // nothing may follow
-    bool footer = false;   // it ends in order, not with a fatal error
-    bool written = false;  // it is on standard output
+    bool error = false;      // an error is in it
+    bool ended = false;      // nothing may follow
+    bool footer = false;     // it ends in order, not with a fatal error
+    bool written = false;    // it went to its output, or failed to: it goes nowhere again
+    bool delivered = false;  // it went out whole
 };
 
 void open_document(Document& doc);
@@ -68,6 +85,10 @@ void end_document(Document& doc);
 // The error of a run that cannot go on: the early error output before the
 // header, the fatal error output after it; nothing once the document is ended.
 void add_failure(Document& doc, std::string_view message);
+
+// The channels' keys in their order, each once: a key that stands again
+// (two profile lines of one address) gets "#2", "#3"... after it.
+std::vector<std::string> unique_keys(const Document& doc);
 
 // A line outside any document (usage, version).
 void add_plain_line(Document& doc, std::string_view line);

@@ -3,9 +3,11 @@
 #include <array>
 
 #include "formats/context_lines.h"
+#include "formats/json_document.h"
 #include "formats/monitoring_plugin.h"
 #include "formats/prtg_xml.h"
 #include "formats/statistic_lines.h"
+#include "formats/zabbix_discovery.h"
 
 namespace formats {
 
@@ -15,13 +17,17 @@ const PrtgXml prtg_xml;
 const StatisticLines statistic_lines;
 const ContextLines context_lines;
 const MonitoringPlugin monitoring_plugin;
+const JsonDocument json_document;
+const ZabbixDiscovery zabbix_discovery;
 
 // A new format: its file, and one row here.
-const std::array<RegisteredFormat, 4> formats{{
+const std::array<RegisteredFormat, 6> formats{{
     {"prtg", prtg_xml},
     {"statistic", statistic_lines},
     {"context", context_lines},
     {"plugin", monitoring_plugin},
+    {"json", json_document},
+    {"zabbix-discovery", zabbix_discovery},
 }};
 
 }  // namespace

@@ -25,8 +25,9 @@ void flush_document(Document& doc, const OutputFormat& format) {
     if (doc.written) return;
     doc.written = true;
     const std::string text = format.render(doc);
-    if (text.empty()) return;
-    if (!platform::write_stdout(text.data(), text.size())) throw IoFailure("cannot write to standard output");
+    if (!text.empty() && !platform::write_stdout(text.data(), text.size()))
+        throw IoFailure("cannot write to standard output");
+    doc.delivered = true;
 }
 
 void append_line(std::string& out, std::string_view line, std::string_view line_end) {

@@ -191,37 +191,32 @@ void show_channel(const settings::PlannedChannel& channel, std::span<const std::
         trace::value_not_finite(results.trace, channel.name, channel.type, bytes, channel.offset);
         return;
     }
-    if (channel.presentation < 0 && !bit) {
-        formats::add_channel(results.document, channel.name, channel.unit, value);
-        return;
-    }
+    formats::Channel shown;
+    shown.name = channel.name;
+    shown.key = formats::name_key(channel.name);
+    shown.type = bit ? formats::bit_type : values::row_of(channel.type).name;
+    shown.unit = channel.unit;
+    shown.value = value;
+    shown.bit = bit;
     if (channel.presentation < 0) {
-        formats::Channel shown;
-        shown.name = channel.name;
-        shown.unit = channel.unit;
-        shown.value = value;
-        shown.bit = true;
         formats::add_channel(results.document, std::move(shown));
         return;
     }
     const values::Presentation& p = presentations[static_cast<std::size_t>(channel.presentation)];
-    values::ShownValue shown = values::shown_value(value, p);
+    values::ShownValue presented = values::shown_value(value, p);
     // A scale can take a value beyond a double's range.
-    if (!values::is_finite(shown.value)) {
+    if (!values::is_finite(presented.value)) {
         trace::value_not_finite(results.trace, channel.name, channel.type, bytes, channel.offset);
         return;
     }
-    formats::Channel shaped;
-    shaped.name = channel.name;
-    shaped.unit = channel.unit;
-    shaped.value = shown.value;
-    shaped.limits = p.limits;
-    shaped.text = std::move(shown.text);
-    shaped.decimals = p.decimals;
-    shaped.lookup = p.lookup;
+    shown.value = presented.value;
+    shown.limits = p.limits;
+    shown.text = std::move(presented.text);
+    shown.decimals = p.decimals;
+    shown.lookup = p.lookup;
     // A scaled bit shows other values than 0 and 1.
-    shaped.bit = bit && !p.scale;
-    formats::add_channel(results.document, std::move(shaped));
+    shown.bit = bit && !p.scale;
+    formats::add_channel(results.document, std::move(shown));
 }
 
 void show_area(const settings::AreaPlan& area, const plc::AreaReply& reply, Results& results) {

@@ -25,8 +25,8 @@ namespace {
 constexpr unsigned trace_failure_pause_ms = 1000;
 
 // The second word of the line as the user wrote it; empty when there is none.
-std::string shown_selection(const settings::Selection& selection) {
-    return text::position_of(" ", selection.parameter_line) ? text::trimmed(selection.selection_token) : "";
+std::string shown_selection(const std::string& parameter_line) {
+    return text::position_of(" ", parameter_line) ? text::trimmed(settings::selection_token(parameter_line)) : "";
 }
 
 std::string closing_text(const settings::Selection& selection, const settings::Profile& profile) {
@@ -59,6 +59,7 @@ int run_sensor(const StartUp& given_startup, Results& results, const std::vector
     }
     const std::string separator(1, platform::directory_separator);
     const std::string parameter_line = settings::join_parameter_line(arguments);
+    doc.selection = shown_selection(parameter_line);
     const std::string profile_name = arguments.empty() ? "" : arguments[0];
     const std::string profile_path =
         platform::is_absolute_path(profile_name) ? profile_name : startup.base_directory + separator + profile_name;
@@ -86,16 +87,16 @@ int run_sensor(const StartUp& given_startup, Results& results, const std::vector
     }
 
     if (selection.walked.empty() && !selection.reads_lines) {
-        formats::add_early_error(doc, messages::selection_names_no_area(shown_selection(selection)));
+        formats::add_early_error(doc, messages::selection_names_no_area(doc.selection));
         return 0;
     }
     if (selection.word_count <= 0 && !selection.reads_lines) {
-        formats::add_early_error(
-            doc, messages::selection_reads_no_word(shown_selection(selection), selection.walks_overview));
+        formats::add_early_error(doc, messages::selection_reads_no_word(doc.selection, selection.walks_overview));
         return 0;
     }
 
     settings::Profile profile = read_profile(profile_path, selection);
+    doc.description = profile.description;
     if (const std::vector<std::string> missing = settings::missing_keys(profile); !missing.empty()) {
         formats::add_early_error(doc, messages::profile_invalid_lacking(missing, profile.keys_without_blank));
         messages::diagnostic(startup.program,
@@ -104,8 +105,7 @@ int run_sensor(const StartUp& given_startup, Results& results, const std::vector
     }
     // "Lines" with no line to read is an error, never an empty success.
     if (selection.reads_lines && profile.lines.empty()) {
-        formats::add_early_error(
-            doc, messages::selection_reads_no_line(shown_selection(selection), selection.tag, profile.tags));
+        formats::add_early_error(doc, messages::selection_reads_no_line(doc.selection, selection.tag, profile.tags));
         return 0;
     }
     settings::read_numbers(profile);

@@ -54,6 +54,8 @@ void run_state_not_on_logo(TraceLog& log) {
 void run_state_channel(formats::Document& doc, RunState state) {
     formats::Channel channel;
     channel.name = messages::cpu_run_channel;
+    channel.key = formats::name_key(channel.name);
+    channel.type = formats::bit_type;
     channel.value = std::int64_t{state == RunState::Run ? 1 : 0};
     channel.bit = true;
     channel.warning = warning_of(state);
