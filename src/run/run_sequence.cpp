@@ -40,11 +40,19 @@ std::string closing_text(const settings::Selection& selection, const settings::P
 
 }  // namespace
 
+bool choose_output(StartUp& startup, Results& results, std::vector<std::string>& arguments) {
+    settings::OutputOptions options;
+    if (!settings::take_output_options(arguments, options, results.document)) return false;
+    startup.chosen_format = options.format;
+    startup.output_file = options.file;
+    return true;
+}
+
 int run_sensor(const StartUp& given_startup, Results& results, const std::vector<std::string>& given_arguments) {
     formats::Document& doc = results.document;
     StartUp startup = given_startup;
     std::vector<std::string> arguments = given_arguments;
-    if (output_format(startup).settings().takes_options) {
+    if (program_format(startup).settings().takes_options) {
         std::chrono::seconds limit = startup.time_limit;
         if (!settings::take_options(arguments, limit, doc, startup.program)) return 0;
         startup.deadline -= startup.time_limit - limit;
@@ -144,7 +152,7 @@ int run_sensor(const StartUp& given_startup, Results& results, const std::vector
 }
 
 void write_document(const StartUp& startup, Results& results) {
-    formats::flush_document(results.document, output_format(startup));
+    formats::flush_document(results.document, output_format(startup), startup.output_file);
 }
 
 int failure_exit(const StartUp& startup, Results& results, const std::exception& failure) {
