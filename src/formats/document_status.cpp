@@ -11,6 +11,13 @@ const std::string* first_error(const Document& doc) {
     return nullptr;
 }
 
+ErrorCause first_error_cause(const Document& doc) {
+    if (doc.early_error) return doc.early_cause;
+    for (const Entry& entry : doc.entries)
+        if (const auto* error = std::get_if<DocumentError>(&entry)) return error->cause;
+    return ErrorCause::Other;
+}
+
 State document_state(const Document& doc) {
     if (first_error(doc) || !doc.footer) return State::Unknown;
     State state = State::Ok;

@@ -12,6 +12,9 @@ namespace formats {
 // The error that kept the run from reading, if there is one.
 const std::string* first_error(const Document& doc);
 
+// The cause of that error; Other without one.
+ErrorCause first_error_cause(const Document& doc);
+
 // Unknown for a document with an error or without its orderly end; else the
 // worst state of its channels.
 State document_state(const Document& doc);

@@ -48,22 +48,24 @@ std::int64_t ms_until_wait_deadline(const StartUp& startup) {
     return std::chrono::ceil<std::chrono::milliseconds>(left).count();
 }
 
-// The hint for a failed call's result; empty when there is none.
-using HintOf = std::function<std::string(int result)>;
+// The hint for a failed call's result; no text when there is none.
+using HintOf = std::function<messages::Hint(int result)>;
 
 struct FailureText {
     std::string text;
     bool hinted = false;
+    formats::ErrorCause cause = formats::ErrorCause::Other;
 };
 
 // Snap7's words first; the hint follows them only.
 FailureText failure_text(const StartUp& startup, int result, const HintOf& hint_of) {
-    if (past_wait_deadline(startup)) return {messages::run_time_limit_reached(startup.time_limit.count())};
+    if (past_wait_deadline(startup))
+        return {messages::run_time_limit_reached(startup.time_limit.count()), false, formats::ErrorCause::TimeLimit};
     if (result < 0) return {std::string(messages::library_error)};
     const auto snap7_text = plc::error_text(result);
     if (!snap7_text) return {std::string(messages::no_error_text)};
-    const std::string hint = hint_of ? hint_of(result) : std::string();
-    return {messages::with_hint(messages::snap7_error(*snap7_text), hint), !hint.empty()};
+    const messages::Hint hint = hint_of ? hint_of(result) : messages::Hint{};
+    return {messages::with_hint(messages::snap7_error(*snap7_text), hint.text), !hint.text.empty(), hint.cause};
 }
 
 // The call result check: true for 0; otherwise the failure is traced and
@@ -76,7 +78,7 @@ bool succeeded_else_reported(const StartUp& startup, Results& results, int resul
         return true;
     }
     const FailureText failure = failure_text(startup, result, hint_of);
-    trace::call_failed(results.document, results.trace, label, failure.text);
+    trace::call_failed(results.document, results.trace, label, failure.text, failure.cause);
     if (failure.hinted) messages::diagnostic(startup.program, text::trimmed(label) + ": " + failure.text);
     return false;
 }
@@ -105,13 +107,13 @@ HintOf connection_hint(const RunSettings& c, const plc::Client& client) {
         plc::Refusal refusal = plc::refusal_of(result);
         if (refusal == plc::Refusal::ConnectionClosed && plc::connection_confirmed(client).value_or(true))
             refusal = plc::Refusal::None;
-        return messages::hint(messages::Call::Connection, refusal, asked_of(c));
+        return messages::hint_of(messages::Call::Connection, refusal, asked_of(c));
     };
 }
 
 HintOf read_hint(const RunSettings& c, plc::Area area) {
     return [&c, area](int result) {
-        return messages::hint(messages::Call::Read, plc::refusal_of(result), asked_of(c, area));
+        return messages::hint_of(messages::Call::Read, plc::refusal_of(result), asked_of(c, area));
     };
 }
 
@@ -136,11 +138,11 @@ bool connect_s7(const RunSettings& c, const plc::Client& client, Results& result
         case plc::RackSlot::Fits: break;
         case plc::RackSlot::RackOutside:
             trace::call_failed(results.document, results.trace, messages::unit_connection,
-                               messages::rack_outside(profile.rack, plc::max_rack));
+                               messages::rack_outside(profile.rack, plc::max_rack), formats::ErrorCause::RackSlot);
             return false;
         case plc::RackSlot::SlotOutside:
             trace::call_failed(results.document, results.trace, messages::unit_connection,
-                               messages::slot_outside(profile.slot, plc::max_slot));
+                               messages::slot_outside(profile.slot, plc::max_slot), formats::ErrorCause::RackSlot);
             return false;
     }
     int result = plc::connect_to(client, profile.controller_address, profile.rack, profile.slot);
@@ -247,8 +249,9 @@ HintOf item_hint(const RunSettings& c, std::size_t item) {
         asked.start_address = static_cast<std::int32_t>(read.start);
         asked.byte_count = read.bytes;
         asked.lines = c.plan.item_lines[item];
-        const std::string hint = messages::hint(messages::Call::Read, plc::refusal_of(result), asked);
-        return hint.empty() ? "the controller refuses the profile lines " + std::string(asked.lines) : hint;
+        messages::Hint hint = messages::hint_of(messages::Call::Read, plc::refusal_of(result), asked);
+        if (hint.text.empty()) hint.text = "the controller refuses the profile lines " + std::string(asked.lines);
+        return hint;
     };
 }
 

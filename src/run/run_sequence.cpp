@@ -73,7 +73,7 @@ int run_sensor(const StartUp& given_startup, Results& results, const std::vector
         platform::is_absolute_path(profile_name) ? profile_name : startup.base_directory + separator + profile_name;
 
     if (!platform::is_regular_file(profile_path)) {
-        formats::add_early_error(doc, messages::profile_missing(profile_path));
+        formats::add_early_error(doc, messages::profile_missing(profile_path), formats::ErrorCause::ProfileMissing);
         // Whoever starts it by hand without arguments learns where to look.
         if (arguments.empty()) messages::diagnostic(startup.program, messages::see_help);
         return 0;
@@ -87,7 +87,7 @@ int run_sensor(const StartUp& given_startup, Results& results, const std::vector
     const std::string trace_path = startup.base_directory + separator + "Profiler.Trc";
     platform::CreateError trace_error;
     if (selection.traced && !trace::open_trace_log(results.trace, trace_path, &trace_error)) {
-        formats::add_early_error(doc, messages::trace_file_failed);
+        formats::add_early_error(doc, messages::trace_file_failed, formats::ErrorCause::TraceFile);
         messages::diagnostic(startup.program, messages::trace_file_not_opened(trace_path, trace_error));
         write_document(startup, results);
         platform::sleep_ms(trace_failure_pause_ms);
@@ -95,25 +95,28 @@ int run_sensor(const StartUp& given_startup, Results& results, const std::vector
     }
 
     if (selection.walked.empty() && !selection.reads_lines) {
-        formats::add_early_error(doc, messages::selection_names_no_area(doc.selection));
+        formats::add_early_error(doc, messages::selection_names_no_area(doc.selection), formats::ErrorCause::Selection);
         return 0;
     }
     if (selection.word_count <= 0 && !selection.reads_lines) {
-        formats::add_early_error(doc, messages::selection_reads_no_word(doc.selection, selection.walks_overview));
+        formats::add_early_error(doc, messages::selection_reads_no_word(doc.selection, selection.walks_overview),
+                                 formats::ErrorCause::Selection);
         return 0;
     }
 
     settings::Profile profile = read_profile(profile_path, selection);
     doc.description = profile.description;
     if (const std::vector<std::string> missing = settings::missing_keys(profile); !missing.empty()) {
-        formats::add_early_error(doc, messages::profile_invalid_lacking(missing, profile.keys_without_blank));
+        formats::add_early_error(doc, messages::profile_invalid_lacking(missing, profile.keys_without_blank),
+                                 formats::ErrorCause::ProfileInvalid);
         messages::diagnostic(startup.program,
                              messages::profile_lacks(profile_path, missing, profile.keys_without_blank));
         return 0;
     }
     // "Lines" with no line to read is an error, never an empty success.
     if (selection.reads_lines && profile.lines.empty()) {
-        formats::add_early_error(doc, messages::selection_reads_no_line(doc.selection, selection.tag, profile.tags));
+        formats::add_early_error(doc, messages::selection_reads_no_line(doc.selection, selection.tag, profile.tags),
+                                 formats::ErrorCause::Selection);
         return 0;
     }
     settings::read_numbers(profile);
@@ -157,7 +160,7 @@ void write_document(const StartUp& startup, Results& results) {
 
 int failure_exit(const StartUp& startup, Results& results, const std::exception& failure) {
     // The monitor gets a document it can read, with the failure in it.
-    formats::add_failure(results.document, messages::run_failed(failure.what()));
+    formats::add_failure(results.document, messages::run_failed(failure.what()), formats::ErrorCause::Failure);
     try {
         write_document(startup, results);
     } catch (const IoFailure&) {

@@ -48,13 +48,14 @@ bool take_output_options(std::vector<std::string>& arguments, OutputOptions& opt
             for (const formats::RegisteredFormat& row : formats::registered_formats())
                 if (row.name == name) found = &row;
             if (!found) {
-                formats::add_early_error(doc, messages::unknown_format(argument, format_names()));
+                formats::add_early_error(doc, messages::unknown_format(argument, format_names()),
+                                         formats::ErrorCause::Usage);
                 return false;
             }
             options.format = found->name;
         } else if (is_option_of(argument, output_option)) {
             if (argument.size() <= output_option.size()) {
-                formats::add_early_error(doc, messages::output_without_file(argument));
+                formats::add_early_error(doc, messages::output_without_file(argument), formats::ErrorCause::Usage);
                 return false;
             }
             options.file = argument.substr(output_option.size());
@@ -87,7 +88,7 @@ bool take_options(std::vector<std::string>& arguments, std::chrono::seconds& tim
             return false;
         }
         if (!is_one_of(option, timeout_options)) {
-            formats::add_early_error(doc, messages::unknown_option(option, program));
+            formats::add_early_error(doc, messages::unknown_option(option, program), formats::ErrorCause::Usage);
             return false;
         }
         const std::string seconds_text = taken + 1 < arguments.size() ? arguments[taken + 1] : "";
@@ -95,8 +96,10 @@ bool take_options(std::vector<std::string>& arguments, std::chrono::seconds& tim
         const std::int64_t min_seconds = formats::min_time_limit.count();
         const std::int64_t max_seconds = formats::run_time_limit.count();
         if (!text::try_parse_integer(seconds_text, seconds) || seconds < min_seconds || seconds > max_seconds) {
-            formats::add_early_error(doc, messages::timeout_outside(seconds_text, static_cast<int>(min_seconds),
-                                                                    static_cast<int>(max_seconds)));
+            formats::add_early_error(
+                doc,
+                messages::timeout_outside(seconds_text, static_cast<int>(min_seconds), static_cast<int>(max_seconds)),
+                formats::ErrorCause::Usage);
             return false;
         }
         time_limit = std::min(time_limit, std::chrono::seconds(seconds));

@@ -63,10 +63,11 @@ void pdu_negotiated(TraceLog& log, int size) { add_line(log, "PDU Negotiated = "
 
 void call_succeeded(TraceLog& log, std::string_view label) { add_line(log, "SPS " + std::string(label) + ": OK"); }
 
-void call_failed(formats::Document& doc, TraceLog& log, std::string_view label, std::string_view error) {
+void call_failed(formats::Document& doc, TraceLog& log, std::string_view label, std::string_view error,
+                 formats::ErrorCause cause) {
     const std::string trimmed_label = text::trimmed(label);
     add_line(log, "SPS " + trimmed_label + " --> " + std::string(error));
-    add_error(doc, trimmed_label + ": " + std::string(error));
+    add_error(doc, trimmed_label + ": " + std::string(error), cause);
 }
 
 std::string clock_text(int year, int month, int day, int hour, int minute, int second) {

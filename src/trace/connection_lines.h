@@ -29,7 +29,8 @@ void pdu_negotiated(TraceLog& log, int size);
 // A call whose result decides the run: traced, and a failure also goes into
 // the document.
 void call_succeeded(TraceLog& log, std::string_view label);
-void call_failed(formats::Document& doc, TraceLog& log, std::string_view label, std::string_view error);
+void call_failed(formats::Document& doc, TraceLog& log, std::string_view label, std::string_view error,
+                 formats::ErrorCause cause = formats::ErrorCause::Other);
 
 // "DD.MM.YY hh:mm" of a clock record; the zero date-time for an invalid one.
 std::string clock_text(int year, int month, int day, int hour, int minute, int second);
