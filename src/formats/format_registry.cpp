@@ -2,9 +2,12 @@
 
 #include <array>
 
+#include "formats/checkmk_local.h"
 #include "formats/context_lines.h"
+#include "formats/influx_lines.h"
 #include "formats/json_document.h"
 #include "formats/monitoring_plugin.h"
+#include "formats/prometheus_text.h"
 #include "formats/prtg_xml.h"
 #include "formats/statistic_lines.h"
 #include "formats/zabbix_discovery.h"
@@ -19,15 +22,21 @@ const ContextLines context_lines;
 const MonitoringPlugin monitoring_plugin;
 const JsonDocument json_document;
 const ZabbixDiscovery zabbix_discovery;
+const PrometheusText prometheus_text;
+const CheckmkLocal checkmk_local;
+const InfluxLines influx_lines;
 
 // A new format: its file, and one row here.
-const std::array<RegisteredFormat, 6> formats{{
+const std::array<RegisteredFormat, 9> formats{{
     {"prtg", prtg_xml},
     {"statistic", statistic_lines},
     {"context", context_lines},
     {"plugin", monitoring_plugin},
     {"json", json_document},
     {"zabbix-discovery", zabbix_discovery},
+    {"prometheus", prometheus_text},
+    {"checkmk", checkmk_local},
+    {"influx", influx_lines},
 }};
 
 }  // namespace

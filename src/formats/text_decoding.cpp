@@ -75,4 +75,19 @@ char* put_utf8(char* out, char32_t c) {
     return out;
 }
 
+std::string one_line_utf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    while (!bytes.empty()) {
+        const char32_t c = take_character(bytes);
+        if (c < 0x20 || c == 0x7F) {
+            out += ' ';
+        } else {
+            char utf8[utf8_most];
+            out.append(utf8, put_utf8(utf8, c));
+        }
+    }
+    return out;
+}
+
 }  // namespace formats

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace formats {
@@ -19,5 +20,10 @@ inline constexpr std::size_t utf8_most = 4;
 // c (at most U+10FFFF, no surrogate) as UTF-8 from out on; returns the end
 // of what it wrote.
 char* put_utf8(char* out, char32_t c);
+
+// The bytes as UTF-8 that stays on one line, as the line-based formats
+// (Prometheus, Checkmk, Influx) need it: decoded as take_character reads
+// them, each control character a blank.
+std::string one_line_utf8(std::string_view bytes);
 
 }  // namespace formats

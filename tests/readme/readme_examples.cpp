@@ -93,7 +93,7 @@ std::string_view line_end(std::string_view command) {
     // --format= with a name of the registry gives that format's line end; an
     // unknown name is an error in the program's own format.
     constexpr std::string_view crlf_formats[] = {"prtg", "statistic", "context"};
-    constexpr std::string_view lf_formats[] = {"plugin", "json", "zabbix-discovery"};
+    constexpr std::string_view lf_formats[] = {"plugin", "json", "zabbix-discovery", "prometheus", "checkmk", "influx"};
     const std::string_view option = "--format=";
     if (const std::size_t at = command.find(option); at != std::string_view::npos) {
         const std::string_view rest = command.substr(at + option.size());

@@ -106,7 +106,7 @@ TEST_F(OutputOptions, TheOptionsNeverReachTheParameterLine) {
 // A usage error, as the program's other ones: in its own format, before
 // anything connects.
 TEST_F(OutputOptions, AWrongOptionIsAUsageErrorInTheProgramsOwnFormat) {
-    const std::string names = "prtg, statistic, context, plugin, json, zabbix-discovery";
+    const std::string names = "prtg, statistic, context, plugin, json, zabbix-discovery, prometheus, checkmk, influx";
     const struct Case {
         std::string_view own;
         Lines args;
