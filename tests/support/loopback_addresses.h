@@ -44,6 +44,8 @@ inline constexpr Range hostile_protocol{135, 137, "tests/e2e/hostile_peer_test.c
 inline constexpr Range cpu_state_more{138, 139, "tests/e2e/cpu_state_test.cpp"};
 inline constexpr Range concurrent_trace_held{140, 140, "tests/e2e/concurrent_trace_test.cpp"};
 inline constexpr Range dropped_request{142, 142, "tests/e2e/hostile_peer_test.cpp"};
+// 143 the simulator; nothing listens on 144; node_exporter on 145 (port 9100).
+inline constexpr Range prometheus{143, 145, "tests/prometheus/run-prometheus-test"};
 inline constexpr Range hostile_replies{150, 179, "tests/e2e/hostile_peer_test.cpp"};
 inline constexpr Range refusal_hints{180, 189, "tests/e2e/refusal_hints_test.cpp"};
 inline constexpr Range sixty_four_bit_values{190, 191, "tests/e2e/sixty_four_bit_values_test.cpp"};
@@ -81,6 +83,7 @@ inline constexpr std::array ranges{nobody,
                                    cpu_state_more,
                                    concurrent_trace_held,
                                    dropped_request,
+                                   prometheus,
                                    hostile_replies,
                                    refusal_hints,
                                    sixty_four_bit_values,
