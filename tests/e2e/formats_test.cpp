@@ -9,6 +9,8 @@
 #include <set>
 
 #include "e2e/programs.h"
+#include "support/checkmk_check.h"
+#include "support/influx_check.h"
 #include "support/json_check.h"
 #include "support/loopback_addresses.h"
 #include "support/served_simulator.h"
@@ -67,20 +69,120 @@ TEST(Formats, EveryProgramWritesTheFormatItIsGivenBeforeOrAfterTheParameters) {
     EXPECT_EQ(plugin.exit_code, 1);
 }
 
-// Each format's document of a run that could not read, from its text.
+// Prometheus's, Checkmk's and Telegraf's documents of a good run, from every
+// program; the latter two as their grammars' readers take them.
+TEST(Formats, MonitorFormatsOfAGoodRun) {
+    ServedSimulator served(address(0), boiler_memory());
+    TempDir dir;
+    dir.write("Plc1.txt", controller_profile(address(0), boiler_lines));
+    const struct {
+        const char* format;
+        std::string document;
+        std::string (*problem)(std::string_view);
+    } shapes[] = {
+        {"prometheus",
+         "# HELP s7_up 1 when the run read the controller's values, else 0 (s7_error says why).\n"
+         "# TYPE s7_up gauge\n"
+         R"(s7_up{controller="Boiler house",selection="Input,Strt=0,No=3,State"} 1)"
+         "\n# HELP s7_value A value the run read, by its address (key), as the profile names and scales it.\n"
+         "# TYPE s7_value gauge\n"
+         R"(s7_value{controller="Boiler house",key="EW0",name="Pressure",unit="bar"} 300)"
+         "\n"
+         R"(s7_value{controller="Boiler house",key="EW2",name="Level",unit="%"} 123)"
+         "\n"
+         R"(s7_value{controller="Boiler house",key="EW4",name="Setpoint",unit="Int"} -2)"
+         "\n# HELP s7_cpu_run 1 when the CPU is in RUN, else 0.\n# TYPE s7_cpu_run gauge\n"
+         R"(s7_cpu_run{controller="Boiler house",selection="Input,Strt=0,No=3,State"} 1)"
+         "\n# HELP s7_limit A limit from the profile: beyond warn_high or warn_low a value warns, beyond "
+         "error_high or error_low it is an error.\n# TYPE s7_limit gauge\n"
+         R"(s7_limit{controller="Boiler house",key="EW0",kind="warn_high"} 200)"
+         "\n",
+         [](std::string_view) { return std::string(); }},
+        {"checkmk",
+         "1 \"S7 Boiler house\" - (SPS) Boiler house: Word-Values for Input\\nEW0: Pressure = 300 bar (warn above "
+         "200)\n"
+         "P \"S7 Boiler house Pressure\" EW0=300;200 EW0: Pressure = 300 bar\n"
+         "P \"S7 Boiler house Level\" EW2=123 EW2: Level = 123 %\n"
+         "P \"S7 Boiler house Setpoint\" EW4=-2 EW4: Setpoint = -2 Int\n"
+         "0 \"S7 Boiler house Run\" CPU=1;;;0;1 CPU: Run = 1\n",
+         [](std::string_view text) { return checkmk_problem(text); }},
+        {"influx",
+         "s7,controller=Boiler\\ house,key=EW0,name=Pressure,unit=bar value=300i,state=\"warning\"\n"
+         "s7,controller=Boiler\\ house,key=EW2,name=Level,unit=% value=123i,state=\"ok\"\n"
+         "s7,controller=Boiler\\ house,key=EW4,name=Setpoint,unit=Int value=-2i,state=\"ok\"\n"
+         "s7,controller=Boiler\\ house,key=CPU,name=Run value=1i,state=\"ok\"\n"
+         "s7_run,controller=Boiler\\ house,selection=Input\\,Strt\\=0\\,No\\=3\\,State ok=true,status=\"warning\","
+         "message=\"(SPS) Boiler house: Word-Values for Input\"\n",
+         [](std::string_view text) { return influx_problem(text); }},
+    };
+    for (const Program& program : every_program) {
+        for (const auto& shape : shapes) {
+            SCOPED_TRACE(std::string(program.program) + " " + shape.format);
+            const ProcessResult r =
+                run_in(dir, program, {"Plc1.txt", "Input,Strt=0,No=3,State", "--format=" + std::string(shape.format)});
+            EXPECT_EQ(r.out, shape.document);
+            EXPECT_EQ(shape.problem(r.out), "");
+            EXPECT_EQ(r.err, "");
+            EXPECT_EQ(r.exit_code, 0);
+        }
+    }
+}
+
+// What a run that could not read writes: the controller, the selection, the
+// error's text and its cause.
+struct Failed {
+    std::string controller, selection, text, cause;
+};
+
+// Blanks, commas and '=' escaped, as line protocol's tags have them.
+std::string tag_text(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == ' ' || c == ',' || c == '=') out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+// Each format's document of a run that could not read, and the reader of its
+// grammar.
 struct ErrorShape {
     const char* format;
-    std::function<std::string(const std::string& controller, const std::string& selection, const std::string& text)>
-        document;
+    std::function<std::string(const Failed&)> document;
+    std::string (*problem)(std::string_view);
 };
 const ErrorShape error_shapes[] = {
     {"json",
-     [](const std::string& controller, const std::string& selection, const std::string& text) {
-         return R"({"controller":")" + controller + R"(","selection":")" + selection +
-                R"(","status":"unknown","text":")" + text + R"(","channels":[],"values":{}})" + "\n";
-     }},
-    {"zabbix-discovery",
-     [](const std::string&, const std::string&, const std::string& text) { return R"({"error":")" + text + "\"}\n"; }},
+     [](const Failed& f) {
+         return R"({"controller":")" + f.controller + R"(","selection":")" + f.selection +
+                R"(","status":"unknown","text":")" + f.text + R"(","channels":[],"values":{}})" + "\n";
+     },
+     [](std::string_view text) { return json_problem(text); }},
+    {"zabbix-discovery", [](const Failed& f) { return R"({"error":")" + f.text + "\"}\n"; },
+     [](std::string_view text) { return json_problem(text); }},
+    // promtool reads these in tests/prometheus/run-prometheus-test.
+    {"prometheus",
+     [](const Failed& f) {
+         const std::string labels = R"(controller=")" + f.controller + R"(",selection=")" + f.selection + '"';
+         return "# HELP s7_up 1 when the run read the controller's values, else 0 (s7_error says why).\n"
+                "# TYPE s7_up gauge\ns7_up{" +
+                labels +
+                "} 0\n# HELP s7_error The error that kept the run from reading: its cause and its text with the "
+                "hint.\n# TYPE s7_error gauge\ns7_error{" +
+                labels + R"(,cause=")" + f.cause + R"(",message=")" + f.text + "\"} 1\n";
+     },
+     [](std::string_view) { return std::string(); }},
+    {"checkmk",
+     [](const Failed& f) {
+         return "3 \"S7" + (f.controller.empty() ? "" : " " + f.controller) + "\" - " + f.text + "\n";
+     },
+     [](std::string_view text) { return checkmk_problem(text); }},
+    {"influx",
+     [](const Failed& f) {
+         return "s7_run" + (f.controller.empty() ? "" : ",controller=" + tag_text(f.controller)) +
+                ",selection=" + tag_text(f.selection) + " ok=false,status=\"unknown\",message=\"" + f.text + "\"\n";
+     },
+     [](std::string_view text) { return influx_problem(text); }},
 };
 
 // A monitor shows the error and its hint from the document, which is whole
@@ -102,27 +204,28 @@ TEST(Formats, EveryRunThatCannotReadIsAWholeDocumentWithItsError) {
         "0x), e.g. ,No=8";
     const struct Case {
         const char* what;
-        std::string profile, selection, controller, text, err;
+        std::string profile, selection, controller, text, err, cause;
     } cases[] = {
         {"profile missing", "Gone.txt", "Input,No=1", "",
-         "Error 1006: Profile " + program_path(dir, "Gone.txt") + " missing...", ""},
+         "Error 1006: Profile " + program_path(dir, "Gone.txt") + " missing...", "", "profile_missing"},
         {"keys missing", "Empty.txt", "Input,No=1", "nothing else",
          "Error 1007: Profile Parameters invalid... - no value for IP-Addr....:, SPS-Rack...:, SPS-Slot...:",
          "Error 1007: the profile " + program_path(dir, "Empty.txt") +
-             " has no value for IP-Addr....:, SPS-Rack...:, SPS-Slot...:"},
+             " has no value for IP-Addr....:, SPS-Rack...:, SPS-Slot...:",
+         "profile_invalid"},
         {"selection reads nothing", "Plc1.txt", "Input,Strt=0,No=0", "",
-         "Error 1010: Selection 'Input,Strt=0,No=0' reads no word: give ,No= from 1 to 32", ""},
-        {"connection refused", "Refused.txt", "Input,No=1", "Boiler house", refused, refused},
-        {"read refused", "Plc1.txt", "DBase=99,Strt=0,No=1", "Boiler house", no_block, no_block},
-        {"failure exit", "Plc1.txt", "Input,No=x", "", "Error 1009: " + not_a_number, not_a_number},
+         "Error 1010: Selection 'Input,Strt=0,No=0' reads no word: give ,No= from 1 to 32", "", "selection"},
+        {"connection refused", "Refused.txt", "Input,No=1", "Boiler house", refused, refused, "connection_refused"},
+        {"read refused", "Plc1.txt", "DBase=99,Strt=0,No=1", "Boiler house", no_block, no_block, "no_data_block"},
+        {"failure exit", "Plc1.txt", "Input,No=x", "", "Error 1009: " + not_a_number, not_a_number, "failure"},
     };
     for (const ErrorShape& shape : error_shapes) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(shape.format) + ": " + c.what);
             const ProcessResult r =
                 run_in(dir, xml_program, {c.profile, c.selection, "--format=" + std::string(shape.format)});
-            EXPECT_EQ(r.out, shape.document(c.controller, c.selection, c.text));
-            EXPECT_EQ(json_problem(r.out), "");
+            EXPECT_EQ(r.out, shape.document({c.controller, c.selection, c.text, c.cause}));
+            EXPECT_EQ(shape.problem(r.out), "");
             EXPECT_EQ(r.err, c.err.empty() ? "" : "brimtoquel: " + c.err + "\r\n");
             EXPECT_EQ(r.exit_code, 0);
         }
@@ -177,7 +280,7 @@ TEST(Formats, OutputReplacesTheFileAndStandardOutputGetsNothing) {
 
 TEST(Formats, AnUnknownFormatIsTheProgramsOwnUsageError) {
     TempDir dir;
-    const std::string names = "prtg, statistic, context, plugin, json, zabbix-discovery";
+    const std::string names = "prtg, statistic, context, plugin, json, zabbix-discovery, prometheus, checkmk, influx";
     const ProcessResult xml = run_in(dir, xml_program, {"--format=xml", "Plc1.txt", "Input,No=1"});
     EXPECT_EQ(xml.out,
               "<Prtg>\r\n\r\n<Error>1</Error>\r\n<Text>Unknown format in '--format=xml': write "
