@@ -13,6 +13,16 @@ std::string beyond(const char* kind, const char* side, double limit) {
 
 }  // namespace
 
+std::string_view state_word(State state) {
+    switch (state) {
+        case State::Ok: return "ok";
+        case State::Warning: return "warning";
+        case State::Critical: return "critical";
+        case State::Unknown: break;
+    }
+    return "unknown";
+}
+
 State worse(State a, State b) { return static_cast<int>(a) >= static_cast<int>(b) ? a : b; }
 
 ChannelState channel_state(const Channel& channel) {

@@ -1,7 +1,9 @@
 // Whether a channel's value lies within its limits.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "formats/document.h"
 
@@ -16,6 +18,22 @@ struct ChannelState {
     State state = State::Ok;
     // For a channel beyond a limit: "error above 95", "warn below 10".
     std::string reason;
+};
+
+// The state in lower case, as the JSON formats name it: "ok", "warning",
+// "critical", "unknown".
+std::string_view state_word(State state);
+
+// A channel's limits by the names the formats that name them give them.
+struct LimitName {
+    std::string_view name;
+    std::optional<double> values::Limits::*limit;
+};
+inline constexpr LimitName limit_names[] = {
+    {"warn_above", &values::Limits::warn_above},
+    {"warn_below", &values::Limits::warn_below},
+    {"error_above", &values::Limits::error_above},
+    {"error_below", &values::Limits::error_below},
 };
 
 // Critical beyond an error limit, else Warning beyond a warn limit, else Ok.

@@ -1,11 +1,20 @@
 // Every output format, by the name a program or a monitor chooses it with.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "formats/output_format.h"
 
 namespace formats {
+
+struct RegisteredFormat {
+    std::string_view name;
+    const OutputFormat& format;
+};
+
+// In the order help lists them.
+std::span<const RegisteredFormat> registered_formats();
 
 // The format of that name; nullptr for none.
 const OutputFormat* find_format(std::string_view name);

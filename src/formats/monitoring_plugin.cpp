@@ -1,8 +1,8 @@
 #include "formats/monitoring_plugin.h"
 
 #include "formats/channel_state.h"
+#include "formats/document_status.h"
 #include "formats/perfdata.h"
-#include "text/text.h"
 #include "values/value_text.h"
 
 namespace formats {
@@ -19,28 +19,6 @@ const char* state_name(State state) {
     return "UNKNOWN";
 }
 
-// The error that kept the run from reading, if there is one.
-const std::string* first_error(const Document& doc) {
-    if (doc.early_error) return &*doc.early_error;
-    for (const Entry& entry : doc.entries)
-        if (const auto* error = std::get_if<DocumentError>(&entry)) return &error->message;
-    return nullptr;
-}
-
-std::string closing_text(const Document& doc) {
-    for (const Entry& entry : doc.entries)
-        if (const auto* closing = std::get_if<ClosingText>(&entry)) return text::trimmed(closing->text);
-    return "";
-}
-
-State document_state(const Document& doc) {
-    if (first_error(doc) || !doc.footer) return State::Unknown;
-    State state = State::Ok;
-    for (const Entry& entry : doc.entries)
-        if (const auto* channel = std::get_if<Channel>(&entry)) state = worse(state, channel_state(*channel).state);
-    return state;
-}
-
 }  // namespace
 
 int MonitoringPlugin::exit_code(const Document& doc, int orderly_code) const {
@@ -49,10 +27,7 @@ int MonitoringPlugin::exit_code(const Document& doc, int orderly_code) const {
 }
 
 std::string MonitoringPlugin::document_text(const Document& doc) const {
-    const State state = document_state(doc);
-    const std::string* error = first_error(doc);
-    std::string status =
-        std::string("S7 ") + state_name(state) + " - " + (error ? text::trimmed(*error) : closing_text(doc));
+    std::string status = std::string("S7 ") + state_name(document_state(doc)) + " - " + status_text(doc);
     std::string perf;
     std::string beyond;
     for (const Entry& entry : doc.entries) {

@@ -45,9 +45,10 @@ private:
     FormatSettings settings_;
 };
 
-// Renders the document and writes it to standard output, once.
-// Throws IoFailure when standard output cannot take it.
-void flush_document(Document& doc, const OutputFormat& format);
+// Renders the document and writes it out, once: to standard output, or with
+// a file named to that file, replacing it whole (help and the version still
+// go to standard output). Throws IoFailure when its output cannot take it.
+void flush_document(Document& doc, const OutputFormat& format, const std::string& file = {});
 
 // Appends the line and the line end.
 void append_line(std::string& out, std::string_view line, std::string_view line_end);

@@ -116,31 +116,41 @@ std::string closed_after_request(const Asked& a) {
            ", or free a connection";
 }
 
+using formats::ErrorCause;
+
 struct Row {
     Call call;
     Refusal refusal;
     std::string (*text)(const Asked&);  // may give no hint for what was asked
+    ErrorCause cause;                   // a LOGO!'s RackSlot is its Tsap
 };
 
 // Every hint, one row each. (The connection's closing before its confirm is
 // told apart by the caller: after the confirm the same closing names nothing.)
 constexpr Row rows[] = {
-    {Call::Read, Refusal::FunctionNotAvailable, put_get_refused},
-    {Call::Read, Refusal::ItemNotAvailable, block_missing},
-    {Call::Read, Refusal::AddressOutOfRange, outside},
-    {Call::Read, Refusal::ReplyTooLarge, too_large},
-    {Call::Read, Refusal::ProtectionLevel, protected_cpu},
-    {Call::Connection, Refusal::ConnectionRefused, nothing_listens},
-    {Call::Connection, Refusal::NoAnswer, no_answer},
-    {Call::Connection, Refusal::ConnectionClosed, closed_after_request},
+    {Call::Read, Refusal::FunctionNotAvailable, put_get_refused, ErrorCause::PutGet},
+    {Call::Read, Refusal::ItemNotAvailable, block_missing, ErrorCause::NoDataBlock},
+    {Call::Read, Refusal::AddressOutOfRange, outside, ErrorCause::OutOfRange},
+    {Call::Read, Refusal::ReplyTooLarge, too_large, ErrorCause::ReplyTooLarge},
+    {Call::Read, Refusal::ProtectionLevel, protected_cpu, ErrorCause::Protection},
+    {Call::Connection, Refusal::ConnectionRefused, nothing_listens, ErrorCause::ConnectionRefused},
+    {Call::Connection, Refusal::NoAnswer, no_answer, ErrorCause::Unreachable},
+    {Call::Connection, Refusal::ConnectionClosed, closed_after_request, ErrorCause::RackSlot},
 };
 
 }  // namespace
 
-std::string hint(Call call, Refusal refusal, const Asked& asked) {
-    for (const Row& row : rows)
-        if (row.call == call && row.refusal == refusal) return row.text(asked);
-    return "";
+Hint hint_of(Call call, Refusal refusal, const Asked& asked) {
+    for (const Row& row : rows) {
+        if (row.call != call || row.refusal != refusal) continue;
+        std::string text = row.text(asked);
+        if (text.empty()) return {};
+        const ErrorCause cause = row.cause == ErrorCause::RackSlot && asked.logo ? ErrorCause::Tsap : row.cause;
+        return {std::move(text), cause};
+    }
+    return {};
 }
+
+std::string hint(Call call, Refusal refusal, const Asked& asked) { return hint_of(call, refusal, asked).text; }
 
 }  // namespace messages

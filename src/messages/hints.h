@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "formats/document.h"
 #include "plc/areas.h"
 #include "plc/refusal.h"
 
@@ -33,7 +34,15 @@ struct Asked {
     bool reads_lines = false;  // the selection is "Lines", whose options differ
 };
 
-// The hint for a refusal of the call; empty when there is none.
+struct Hint {
+    std::string text;  // empty: none
+    formats::ErrorCause cause = formats::ErrorCause::Other;
+};
+
+// The hint for a refusal of the call and the cause its row names; no text
+// and Other when there is none.
+Hint hint_of(Call call, plc::Refusal refusal, const Asked& asked);
+// Its text alone.
 std::string hint(Call call, plc::Refusal refusal, const Asked& asked);
 
 }  // namespace messages

@@ -146,6 +146,15 @@ std::string slot_outside(std::int32_t slot, std::int32_t max_slot) {
     return "SPS Slot " + text::decimal_text(slot) + " outside 0 to " + text::decimal_text(max_slot);
 }
 
+std::string unknown_format(std::string_view argument, std::string_view format_names) {
+    return "Unknown format in '" + std::string(argument) + "': write --format=NAME, NAME one of " +
+           std::string(format_names);
+}
+
+std::string output_without_file(std::string_view argument) {
+    return "No file in '" + std::string(argument) + "': write --output=FILE";
+}
+
 std::string unknown_option(std::string_view option, std::string_view program) {
     return "Unknown option '" + std::string(option) + "'; usage: " + std::string(program) +
            " [-t SECONDS] PROFILE SELECTION [Profiler.Prf] [,TYPE]";

@@ -84,6 +84,10 @@ std::string run_time_limit_reached(std::int64_t seconds);
 std::string rack_outside(std::int32_t rack, std::int32_t max_rack);
 std::string slot_outside(std::int32_t slot, std::int32_t max_slot);
 
+// --format= and --output=, as the argument was written: "--format=xml".
+std::string unknown_format(std::string_view argument, std::string_view format_names);
+std::string output_without_file(std::string_view argument);
+
 // The monitoring plugin's options.
 std::string unknown_option(std::string_view option, std::string_view program);
 std::string timeout_outside(std::string_view seconds, int min_seconds, int max_seconds);

@@ -75,6 +75,12 @@ bool trace_file_create(const std::string& path, TraceFile& file, CreateError* er
 bool trace_file_write(TraceFile& file, const char* data, std::size_t size);
 bool trace_file_close(TraceFile& file);
 
+// Makes content the file's, replacing the file if there is one: written to a
+// new file beside it first, then renamed over it, so that a reader finds the
+// old file or the new one, never a part. False on failure, with the
+// system's words in error; the new file is then gone again.
+bool replace_file(const std::string& path, std::string_view content, std::string& error);
+
 // Write the whole buffer, byte for byte; false on an I/O error.
 bool write_stdout(const char* data, std::size_t size);
 bool write_stderr(const char* data, std::size_t size);

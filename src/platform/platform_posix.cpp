@@ -5,8 +5,10 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "platform/platform.h"
 
@@ -123,6 +125,29 @@ bool trace_file_close(TraceFile& file) {
     const int rc = close(static_cast<int>(file.handle));
     file.handle = -1;
     return rc == 0;
+}
+
+bool replace_file(const std::string& path, std::string_view content, std::string& error) {
+    // Beside the file, so that the rename stays within its file system; the
+    // process id keeps runs that write the same file at once apart.
+    const std::string temporary = path + "." + std::to_string(getpid()) + ".tmp";
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = open(temporary.c_str(), flags, 0644);
+    // Left by a process of this id that ended before renaming it.
+    if (fd < 0 && errno == EEXIST && unlink(temporary.c_str()) == 0) fd = open(temporary.c_str(), flags, 0644);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    const bool written = write_all(fd, content.data(), content.size());
+    int system_error = errno;
+    const bool closed = close(fd) == 0;
+    if (written && !closed) system_error = errno;
+    if (written && closed && rename(temporary.c_str(), path.c_str()) == 0) return true;
+    if (written && closed) system_error = errno;
+    unlink(temporary.c_str());
+    error = std::strerror(system_error);
+    return false;
 }
 
 bool write_stdout(const char* data, std::size_t size) { return write_all(STDOUT_FILENO, data, size); }

@@ -134,6 +134,28 @@ bool trace_file_close(TraceFile& file) {
     return ok != 0;
 }
 
+bool replace_file(const std::string& path, std::string_view content, std::string& error) {
+    // Beside the file, so that the move stays within its volume; the process
+    // id keeps runs that write the same file at once apart.
+    const std::string temporary = path + "." + std::to_string(GetCurrentProcessId()) + ".tmp";
+    const HANDLE handle =
+        CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        error = system_text(GetLastError());
+        return false;
+    }
+    const bool written = write_all(handle, content.data(), content.size());
+    DWORD system_error = GetLastError();
+    const bool closed = CloseHandle(handle) != 0;
+    if (written && !closed) system_error = GetLastError();
+    // Without MOVEFILE_REPLACE_EXISTING an existing file stops the move.
+    if (written && closed && MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+    if (written && closed) system_error = GetLastError();
+    DeleteFileA(temporary.c_str());
+    error = system_text(system_error);
+    return false;
+}
+
 // WriteFile passes the bytes on unchanged, so the CR LF line ends the
 // document carries never become CR CR LF as through a text-mode stream.
 bool write_stdout(const char* data, std::size_t size) { return write_all(GetStdHandle(STD_OUTPUT_HANDLE), data, size); }

@@ -48,28 +48,31 @@ std::int64_t ms_until_wait_deadline(const StartUp& startup) {
     return std::chrono::ceil<std::chrono::milliseconds>(left).count();
 }
 
-// The hint for a failed call's result; empty when there is none.
-using HintOf = std::function<std::string(int result)>;
+// The hint for a failed call's result; no text when there is none.
+using HintOf = std::function<messages::Hint(int result)>;
 
 struct FailureText {
     std::string text;
     bool hinted = false;
+    formats::ErrorCause cause = formats::ErrorCause::Other;
 };
 
 // Snap7's words first; the hint follows them only. (A negative result names
 // no refusal, so it gets no hint.)
 FailureText failure_text(const StartUp& startup, int result, const HintOf& hint_of) {
-    if (past_wait_deadline(startup)) return {messages::run_time_limit_reached(startup.time_limit.count())};
+    if (past_wait_deadline(startup))
+        return {messages::run_time_limit_reached(startup.time_limit.count()), false, formats::ErrorCause::TimeLimit};
     const std::optional<std::string> error = snap7_result_text(result);
     if (!error) return {std::string(messages::no_error_text)};
-    const std::string hint = hint_of ? hint_of(result) : std::string();
-    return {messages::with_hint(*error, hint), !hint.empty()};
+    const messages::Hint hint = hint_of ? hint_of(result) : messages::Hint{};
+    return {messages::with_hint(*error, hint.text), !hint.text.empty(), hint.cause};
 }
 
-// A failed call: traced, and its error goes into the document.
-void report_failure(Results& results, std::string_view label, std::string_view error) {
+// A failed call: traced, and its error, with its cause, goes into the document.
+void report_failure(Results& results, std::string_view label, std::string_view error,
+                    formats::ErrorCause cause = formats::ErrorCause::Other) {
     trace::call_failed(results.trace, label, error);
-    formats::add_error(results.document, text::trimmed(label) + ": " + std::string(error));
+    formats::add_error(results.document, text::trimmed(label) + ": " + std::string(error), cause);
 }
 
 // The call result check: true for 0; otherwise the failure is traced and
@@ -82,7 +85,7 @@ bool succeeded_else_reported(const StartUp& startup, Results& results, int resul
         return true;
     }
     const FailureText failure = failure_text(startup, result, hint_of);
-    report_failure(results, label, failure.text);
+    report_failure(results, label, failure.text, failure.cause);
     if (failure.hinted) messages::diagnostic(startup.program, text::trimmed(label) + ": " + failure.text);
     return false;
 }
@@ -113,13 +116,13 @@ HintOf connection_hint(const RunSettings& run, const plc::Client& client) {
         plc::Refusal refusal = plc::refusal_of(result);
         if (refusal == plc::Refusal::ConnectionClosed && plc::connection_confirmed(client).value_or(true))
             refusal = plc::Refusal::None;
-        return messages::hint(messages::Call::Connection, refusal, asked_of(run));
+        return messages::hint_of(messages::Call::Connection, refusal, asked_of(run));
     };
 }
 
 HintOf read_hint(const RunSettings& run, plc::Area area) {
     return [&run, area](int result) {
-        return messages::hint(messages::Call::Read, plc::refusal_of(result), asked_of(run, area));
+        return messages::hint_of(messages::Call::Read, plc::refusal_of(result), asked_of(run, area));
     };
 }
 
@@ -143,10 +146,12 @@ bool connect_s7(const RunSettings& run, const plc::Client& client, Results& resu
     switch (plc::check_rack_slot(profile.rack, profile.slot)) {
         case plc::RackSlot::Fits: break;
         case plc::RackSlot::RackOutside:
-            report_failure(results, messages::unit_connection, messages::rack_outside(profile.rack, plc::max_rack));
+            report_failure(results, messages::unit_connection, messages::rack_outside(profile.rack, plc::max_rack),
+                           formats::ErrorCause::RackSlot);
             return false;
         case plc::RackSlot::SlotOutside:
-            report_failure(results, messages::unit_connection, messages::slot_outside(profile.slot, plc::max_slot));
+            report_failure(results, messages::unit_connection, messages::slot_outside(profile.slot, plc::max_slot),
+                           formats::ErrorCause::RackSlot);
             return false;
     }
     int result = plc::connect_to(client, profile.controller_address, profile.rack, profile.slot);
@@ -197,37 +202,32 @@ void show_channel(const settings::PlannedChannel& channel, std::span<const std::
         trace::value_not_finite(results.trace, channel.name, channel.type, bytes, channel.offset);
         return;
     }
-    if (channel.presentation < 0 && !bit) {
-        formats::add_channel(results.document, channel.name, channel.unit, value);
-        return;
-    }
+    formats::Channel shown;
+    shown.name = channel.name;
+    shown.key = formats::name_key(channel.name);
+    shown.type = bit ? formats::bit_type : values::row_of(channel.type).name;
+    shown.unit = channel.unit;
+    shown.value = value;
+    shown.bit = bit;
     if (channel.presentation < 0) {
-        formats::Channel shown;
-        shown.name = channel.name;
-        shown.unit = channel.unit;
-        shown.value = value;
-        shown.bit = true;
         formats::add_channel(results.document, std::move(shown));
         return;
     }
     const values::Presentation& p = presentations[static_cast<std::size_t>(channel.presentation)];
-    values::ShownValue shown = values::shown_value(value, p);
+    values::ShownValue presented = values::shown_value(value, p);
     // A scale can take a value beyond a double's range.
-    if (!values::is_finite(shown.value)) {
+    if (!values::is_finite(presented.value)) {
         trace::value_not_finite(results.trace, channel.name, channel.type, bytes, channel.offset);
         return;
     }
-    formats::Channel shaped;
-    shaped.name = channel.name;
-    shaped.unit = channel.unit;
-    shaped.value = shown.value;
-    shaped.limits = p.limits;
-    shaped.text = std::move(shown.text);
-    shaped.decimals = p.decimals;
-    shaped.lookup = p.lookup;
+    shown.value = presented.value;
+    shown.limits = p.limits;
+    shown.text = std::move(presented.text);
+    shown.decimals = p.decimals;
+    shown.lookup = p.lookup;
     // A scaled bit shows other values than 0 and 1.
-    shaped.bit = bit && !p.scale;
-    formats::add_channel(results.document, std::move(shaped));
+    shown.bit = bit && !p.scale;
+    formats::add_channel(results.document, std::move(shown));
 }
 
 void show_area(const settings::AreaPlan& area, const plc::AreaReply& reply, Results& results) {
@@ -258,8 +258,9 @@ HintOf item_hint(const RunSettings& run, std::size_t item) {
         asked.start_address = static_cast<std::int32_t>(read.start);
         asked.byte_count = read.bytes;
         asked.lines = run.plan.item_lines[item];
-        const std::string hint = messages::hint(messages::Call::Read, plc::refusal_of(result), asked);
-        return hint.empty() ? "the controller refuses the profile lines " + std::string(asked.lines) : hint;
+        messages::Hint hint = messages::hint_of(messages::Call::Read, plc::refusal_of(result), asked);
+        if (hint.text.empty()) hint.text = "the controller refuses the profile lines " + std::string(asked.lines);
+        return hint;
     };
 }
 

@@ -1,5 +1,6 @@
-// Entry point of the sensor programs and the monitoring plugin; the output
-// format is fixed per program (BRIMTOQUEL_FORMAT, a name of the format registry).
+// Entry point of the sensor programs and the monitoring plugin; each program
+// has its own output format (BRIMTOQUEL_FORMAT, a name of the format
+// registry), which --format= overrides.
 #include "platform/platform.h"
 #include "run/run_sequence.h"
 #include "text/failure.h"
@@ -21,7 +22,8 @@ int main(int argc, char** argv) {
     run::Results results;
     int code = 0;
     try {
-        code = run::run_sensor(startup, results, platform::arguments(argc, argv));
+        std::vector<std::string> arguments = platform::arguments(argc, argv);
+        if (run::choose_output(startup, results, arguments)) code = run::run_sensor(startup, results, arguments);
         run::write_document(startup, results);
     } catch (const ParseFailure& failure) {
         code = run::failure_exit(startup, results, failure);

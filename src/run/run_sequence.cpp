@@ -25,8 +25,8 @@ namespace {
 constexpr unsigned trace_failure_pause_ms = 1000;
 
 // The second word of the line as the user wrote it; empty when there is none.
-std::string shown_selection(const settings::Selection& selection) {
-    return text::position_of(" ", selection.parameter_line) ? text::trimmed(selection.selection_token) : "";
+std::string shown_selection(const std::string& parameter_line) {
+    return text::position_of(" ", parameter_line) ? text::trimmed(settings::selection_token(parameter_line)) : "";
 }
 
 std::string closing_text(const settings::Selection& selection, const settings::Profile& profile) {
@@ -40,11 +40,19 @@ std::string closing_text(const settings::Selection& selection, const settings::P
 
 }  // namespace
 
+bool choose_output(StartUp& startup, Results& results, std::vector<std::string>& arguments) {
+    settings::OutputOptions options;
+    if (!settings::take_output_options(arguments, options, results.document)) return false;
+    startup.chosen_format = options.format;
+    startup.output_file = options.file;
+    return true;
+}
+
 int run_sensor(const StartUp& given_startup, Results& results, const std::vector<std::string>& given_arguments) {
     formats::Document& doc = results.document;
     StartUp startup = given_startup;
     std::vector<std::string> arguments = given_arguments;
-    if (output_format(startup).settings().takes_options) {
+    if (program_format(startup).settings().takes_options) {
         std::chrono::seconds limit = startup.time_limit;
         if (!settings::take_options(arguments, limit, doc, startup.program)) return 0;
         startup.deadline -= startup.time_limit - limit;
@@ -59,12 +67,13 @@ int run_sensor(const StartUp& given_startup, Results& results, const std::vector
     }
     const std::string separator(1, platform::directory_separator);
     const std::string parameter_line = settings::join_parameter_line(arguments);
+    doc.selection = shown_selection(parameter_line);
     const std::string profile_name = arguments.empty() ? "" : arguments[0];
     const std::string profile_path =
         platform::is_absolute_path(profile_name) ? profile_name : startup.base_directory + separator + profile_name;
 
     if (!platform::is_regular_file(profile_path)) {
-        formats::add_early_error(doc, messages::profile_missing(profile_path));
+        formats::add_early_error(doc, messages::profile_missing(profile_path), formats::ErrorCause::ProfileMissing);
         // Whoever starts it by hand without arguments learns where to look.
         if (arguments.empty()) messages::diagnostic(startup.program, messages::see_help);
         return 0;
@@ -78,7 +87,7 @@ int run_sensor(const StartUp& given_startup, Results& results, const std::vector
     const std::string trace_path = startup.base_directory + separator + "Profiler.Trc";
     platform::CreateError trace_error;
     if (selection.traced && !trace::open_trace_log(results.trace, trace_path, &trace_error)) {
-        formats::add_early_error(doc, messages::trace_file_failed);
+        formats::add_early_error(doc, messages::trace_file_failed, formats::ErrorCause::TraceFile);
         messages::diagnostic(startup.program, messages::trace_file_not_opened(trace_path, trace_error));
         write_document(startup, results);
         platform::sleep_ms(trace_failure_pause_ms);
@@ -86,18 +95,20 @@ int run_sensor(const StartUp& given_startup, Results& results, const std::vector
     }
 
     if (selection.walked.empty() && !selection.reads_lines) {
-        formats::add_early_error(doc, messages::selection_names_no_area(shown_selection(selection)));
+        formats::add_early_error(doc, messages::selection_names_no_area(doc.selection), formats::ErrorCause::Selection);
         return 0;
     }
     if (selection.word_count <= 0 && !selection.reads_lines) {
-        formats::add_early_error(
-            doc, messages::selection_reads_no_word(shown_selection(selection), selection.walks_overview));
+        formats::add_early_error(doc, messages::selection_reads_no_word(doc.selection, selection.walks_overview),
+                                 formats::ErrorCause::Selection);
         return 0;
     }
 
     settings::Profile profile = read_profile(profile_path, selection);
+    doc.description = profile.description;
     if (const std::vector<std::string> missing = settings::missing_keys(profile); !missing.empty()) {
-        formats::add_early_error(doc, messages::profile_invalid_lacking(missing, profile.keys_without_blank));
+        formats::add_early_error(doc, messages::profile_invalid_lacking(missing, profile.keys_without_blank),
+                                 formats::ErrorCause::ProfileInvalid);
         messages::diagnostic(startup.program,
                              messages::profile_lacks(profile_path, missing, profile.keys_without_blank));
         return 0;
@@ -105,8 +116,8 @@ int run_sensor(const StartUp& given_startup, Results& results, const std::vector
     // "Lines" with no line to read is an error, never an empty success.
     // ",Tag=" without a name would read every line unasked.
     if (selection.reads_lines && (profile.lines.empty() || (selection.tag_given && selection.tag.empty()))) {
-        formats::add_early_error(
-            doc, messages::selection_reads_no_line(shown_selection(selection), selection.tag, profile.tags));
+        formats::add_early_error(doc, messages::selection_reads_no_line(doc.selection, selection.tag, profile.tags),
+                                 formats::ErrorCause::Selection);
         return 0;
     }
     settings::read_numbers(profile);
@@ -145,12 +156,12 @@ int run_sensor(const StartUp& given_startup, Results& results, const std::vector
 }
 
 void write_document(const StartUp& startup, Results& results) {
-    formats::flush_document(results.document, output_format(startup));
+    formats::flush_document(results.document, output_format(startup), startup.output_file);
 }
 
 int failure_exit(const StartUp& startup, Results& results, const std::exception& failure) {
     // The monitor gets a document it can read, with the failure in it.
-    formats::add_failure(results.document, messages::run_failed(failure.what()));
+    formats::add_failure(results.document, messages::run_failed(failure.what()), formats::ErrorCause::Failure);
     try {
         write_document(startup, results);
     } catch (const IoFailure&) {

@@ -14,6 +14,11 @@ namespace run {
 // Throws IoFailure when standard output cannot take it.
 void write_document(const StartUp& startup, Results& results);
 
+// Takes --format= and --output= out of arguments, wherever they stand, into
+// startup. False when one is wrong: the document then holds the error, in
+// the program's own format, and the run is over.
+bool choose_output(StartUp& startup, Results& results, std::vector<std::string>& arguments);
+
 // Runs the whole sequence; returns the exit code of an orderly end (0).
 // Throws ParseFailure or IoFailure for the failure exit.
 int run_sensor(const StartUp& startup, Results& results, const std::vector<std::string>& arguments);

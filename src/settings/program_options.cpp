@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "formats/format_registry.h"
 #include "formats/output_format.h"
 #include "messages/messages.h"
 #include "settings/usage.h"
@@ -19,7 +20,52 @@ bool is_one_of(std::string_view argument, const std::array<std::string_view, N>&
 
 bool is_option(const std::string& argument) { return argument.size() > 1 && argument[0] == '-'; }
 
+// The option itself, or the option written without its "=", which would
+// otherwise be read as a profile name.
+bool is_option_of(std::string_view argument, std::string_view option) {
+    return argument.starts_with(option) || argument == option.substr(0, option.size() - 1);
+}
+
 }  // namespace
+
+std::string format_names() {
+    std::string names;
+    for (const formats::RegisteredFormat& row : formats::registered_formats()) {
+        if (!names.empty()) names += ", ";
+        names += row.name;
+    }
+    return names;
+}
+
+bool take_output_options(std::vector<std::string>& arguments, OutputOptions& options, formats::Document& doc) {
+    std::vector<std::string> rest;
+    rest.reserve(arguments.size());
+    for (const std::string& argument : arguments) {
+        if (is_option_of(argument, format_option)) {
+            const std::string_view name =
+                std::string_view(argument).substr(std::min(argument.size(), format_option.size()));
+            const formats::RegisteredFormat* found = nullptr;
+            for (const formats::RegisteredFormat& row : formats::registered_formats())
+                if (row.name == name) found = &row;
+            if (!found) {
+                formats::add_early_error(doc, messages::unknown_format(argument, format_names()),
+                                         formats::ErrorCause::Usage);
+                return false;
+            }
+            options.format = found->name;
+        } else if (is_option_of(argument, output_option)) {
+            if (argument.size() <= output_option.size()) {
+                formats::add_early_error(doc, messages::output_without_file(argument), formats::ErrorCause::Usage);
+                return false;
+            }
+            options.file = argument.substr(output_option.size());
+        } else {
+            rest.push_back(argument);
+        }
+    }
+    arguments = std::move(rest);
+    return true;
+}
 
 Request lone_request(const std::vector<std::string>& arguments) {
     if (arguments.size() != 1) return Request::Run;
@@ -42,7 +88,7 @@ bool take_options(std::vector<std::string>& arguments, std::chrono::seconds& tim
             return false;
         }
         if (!is_one_of(option, timeout_options)) {
-            formats::add_early_error(doc, messages::unknown_option(option, program));
+            formats::add_early_error(doc, messages::unknown_option(option, program), formats::ErrorCause::Usage);
             return false;
         }
         const std::string seconds_text = taken + 1 < arguments.size() ? arguments[taken + 1] : "";
@@ -50,8 +96,10 @@ bool take_options(std::vector<std::string>& arguments, std::chrono::seconds& tim
         const std::int64_t min_seconds = formats::min_time_limit.count();
         const std::int64_t max_seconds = formats::run_time_limit.count();
         if (!text::try_parse_integer(seconds_text, seconds) || seconds < min_seconds || seconds > max_seconds) {
-            formats::add_early_error(doc, messages::timeout_outside(seconds_text, static_cast<int>(min_seconds),
-                                                                    static_cast<int>(max_seconds)));
+            formats::add_early_error(
+                doc,
+                messages::timeout_outside(seconds_text, static_cast<int>(min_seconds), static_cast<int>(max_seconds)),
+                formats::ErrorCause::Usage);
             return false;
         }
         time_limit = std::min(time_limit, std::chrono::seconds(seconds));

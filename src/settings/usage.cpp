@@ -6,6 +6,7 @@
 #include "formats/statistic_lines.h"
 #include "plc/areas.h"
 #include "settings/parameter_line.h"
+#include "settings/program_options.h"
 #include "text/text.h"
 #include "values/value_types.h"
 
@@ -60,6 +61,33 @@ void selection_lines(formats::Document& doc) {
                });
 }
 
+// The options every program takes anywhere among its arguments, with the
+// names of the format registry wrapped under their description.
+void output_option_lines(formats::Document& doc) {
+    const std::string indent(17, ' ');
+    std::vector<std::string> texts{"  --format=NAME  write the document in another format than the program's own:"};
+    std::string line = indent;
+    const std::string names = format_names();
+    for (std::size_t at = 0; at < names.size();) {
+        std::size_t end = names.find(' ', at);
+        if (end == std::string::npos) end = names.size();
+        const std::string_view word = std::string_view(names).substr(at, end - at);
+        if (line.size() > indent.size() && line.size() + 1 + word.size() > 79) {
+            texts.push_back(line);
+            line = indent;
+        }
+        if (line.size() > indent.size()) line += ' ';
+        line += word;
+        at = end + 1;
+    }
+    texts.push_back(line);
+    texts.insert(texts.end(), {"  --output=FILE  write the document to FILE instead of standard output, replacing",
+                               "                 it whole: a reader never sees half of it",
+                               "  Both may stand before or after the other arguments; see the section",
+                               "  \"Formats for other monitors\" of README.md.", ""});
+    for (const std::string& text : texts) formats::add_plain_line(doc, text);
+}
+
 }  // namespace
 
 void usage(formats::Document& doc, std::string_view program) {
@@ -67,6 +95,7 @@ void usage(formats::Document& doc, std::string_view program) {
     lines(doc, {"usage: " + p + " PROFILE SELECTION [Profiler.Prf] [,TYPE] [# comment]",
                 "       " + p + " --help | --version", ""});
     selection_lines(doc);
+    output_option_lines(doc);
     lines(doc, {
                    "Programs: brimtoquel (PRTG XML), brimtoquel-statistic (Message./Statistic.",
                    "lines), brimtoquel-context (ConText. lines), check_brimtoquel (monitoring",
@@ -93,6 +122,9 @@ void plugin_usage(formats::Document& doc, std::string_view program) {
                    "  -t, --timeout SECONDS  end the run within SECONDS (" +
                        decimal_text(formats::min_time_limit.count()) + " to " + limit + "; default " + limit + ")",
                    "",
+               });
+    output_option_lines(doc);
+    lines(doc, {
                    "Prints 'S7 OK', 'S7 WARNING', 'S7 CRITICAL' or 'S7 UNKNOWN' with the values",
                    "as performance data; the warn and error limits come from the profile.",
                    "PROFILE is looked for in the working directory unless it is an absolute path.",

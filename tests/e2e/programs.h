@@ -48,19 +48,22 @@ inline std::pair<std::string, std::vector<std::string>> command_for(const Progra
     return {runner ? runner : "/usr/bin/wine", runner_args};
 }
 
-// Whatever the XML program writes must be a document PRTG can read; the
-// help and version texts, and nothing at all, are no document.
-inline void expect_readable_by_prtg(const Program& program, const std::string& out) {
+// Whatever the XML program writes in its own format must be a document PRTG
+// can read; the help and version texts, and nothing at all, are no document.
+inline void expect_readable_by_prtg(const Program& program, const std::string& out,
+                                    const std::vector<std::string>& args = {}) {
     if (std::string(program.name) != "xml" || out.empty() || out.rfind("usage: ", 0) == 0 ||
         out.rfind("brimtoquel ", 0) == 0)
         return;
+    for (const std::string& arg : args)
+        if (arg.rfind("--format=", 0) == 0) return;
     EXPECT_EQ(xml_problem(out), "") << out;
 }
 
 inline ProcessResult run_in(const TempDir& dir, const Program& program, const std::vector<std::string>& args) {
     const auto [file, file_args] = command_for(program, args);
     ProcessResult result = run_program(file, file_args, dir.path(), silent_failure_of_a_start());
-    expect_readable_by_prtg(program, result.out);
+    expect_readable_by_prtg(program, result.out, args);
     return result;
 }
 

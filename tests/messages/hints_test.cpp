@@ -111,4 +111,37 @@ TEST(Hints, AConnectionClosedAfterTheRequestNamesTheTypeAskedForAndTheOthers) {
     }
 }
 
+// Prometheus's s7_error names the row by its word: each row its own, the
+// LOGO!'s closing its TSAPs, and no word where no hint is given.
+TEST(Hints, NameTheCauseOfTheirRow) {
+    using formats::ErrorCause;
+    messages::Asked s7 = read_of(Area::DataBlock, 0, 2, 10);
+    s7.address = "192.0.2.10";
+    messages::Asked logo = s7;
+    logo.logo = true;
+    const struct {
+        Call call;
+        Refusal refusal;
+        messages::Asked asked;
+        const char* word;
+    } cases[] = {
+        {Call::Read, Refusal::FunctionNotAvailable, s7, "put_get"},
+        {Call::Read, Refusal::ItemNotAvailable, s7, "no_data_block"},
+        {Call::Read, Refusal::ItemNotAvailable, read_of(Area::Input, 0, 2), "other"},
+        {Call::Read, Refusal::AddressOutOfRange, s7, "out_of_range"},
+        {Call::Read, Refusal::ReplyTooLarge, s7, "reply_too_large"},
+        {Call::Read, Refusal::ProtectionLevel, s7, "protection"},
+        {Call::Read, Refusal::None, s7, "other"},
+        {Call::Connection, Refusal::ConnectionRefused, s7, "connection_refused"},
+        {Call::Connection, Refusal::NoAnswer, s7, "unreachable"},
+        {Call::Connection, Refusal::ConnectionClosed, s7, "rack_slot"},
+        {Call::Connection, Refusal::ConnectionClosed, logo, "tsap"},
+    };
+    for (const auto& c : cases) {
+        const messages::Hint hint = messages::hint_of(c.call, c.refusal, c.asked);
+        EXPECT_EQ(formats::cause_word(hint.cause), c.word) << c.word;
+        EXPECT_EQ(hint.text, messages::hint(c.call, c.refusal, c.asked));
+    }
+}
+
 }  // namespace

@@ -27,7 +27,8 @@ struct Session {
 std::vector<Session> sessions(std::string_view markdown);
 
 // The line end of what the command prints: CR LF for the sensor programs and
-// their trace log, LF for everything else (the monitoring plugin, the shell).
+// their trace log, LF for everything else (the monitoring plugin, the shell);
+// with --format= that format's.
 std::string_view line_end(std::string_view command);
 
 // What the README's lines stand for: each line followed by the line end.

@@ -91,6 +91,10 @@ TEST(ReadmeSessions, LineEndsAreThoseOfTheProgramThatPrints) {
         {"check_brimtoquel Limits.Prf Input,Strt=0,No=4", "a\nb\n"},
         {"echo $?", "a\nb\n"},
         {"brimtoquel-sim --help", "a\nb\n"},
+        {"brimtoquel --format=json Boiler.Prf Input,Strt=0,No=4", "a\nb\n"},
+        {"brimtoquel-context Boiler.Prf Input,No=1 --format=zabbix-discovery 2>/dev/null", "a\nb\n"},
+        {"check_brimtoquel Boiler.Prf Input,No=1 --format=context", "a\r\nb\r\n"},
+        {"brimtoquel-context Boiler.Prf Input,No=1 --format=xml", "a\r\nb\r\n"},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(readme::expected_output({1, text, {"a", "b"}}), expected);
     EXPECT_EQ(readme::expected_output({1, "cd x", {}}), "");

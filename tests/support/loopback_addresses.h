@@ -45,17 +45,23 @@ inline constexpr Range hostile_protocol{135, 137, "tests/e2e/hostile_peer_test.c
 inline constexpr Range cpu_state_more{138, 139, "tests/e2e/cpu_state_test.cpp"};
 inline constexpr Range concurrent_trace_held{140, 140, "tests/e2e/concurrent_trace_test.cpp"};
 inline constexpr Range dropped_request{142, 142, "tests/e2e/hostile_peer_test.cpp"};
+// 197 the simulator; nothing listens on 198; node_exporter on 199 (port 9100).
+inline constexpr Range prometheus{197, 199, "tests/prometheus/run-prometheus-test"};
 inline constexpr Range hostile_replies{150, 179, "tests/e2e/hostile_peer_test.cpp"};
 inline constexpr Range refusal_hints{180, 189, "tests/e2e/refusal_hints_test.cpp"};
 inline constexpr Range sixty_four_bit_values{190, 191, "tests/e2e/sixty_four_bit_values_test.cpp"};
 inline constexpr Range channel_settings{192, 193, "tests/e2e/channel_settings_test.cpp"};
-inline constexpr Range lines_more{194, 199, "tests/e2e/lines_test.cpp"};
+inline constexpr Range lines_more{194, 196, "tests/e2e/lines_test.cpp"};
 // 200-205 the server, 206-208 the program; 209 is refused before it listens.
 inline constexpr Range simulator{200, 209, "tests/sim/plc_simulator_test.cpp, tests/sim/sim_program_test.cpp"};
 inline constexpr Range wine{210, 211, "tests/windows/run-wine-tests"};
 inline constexpr Range bench{220, 229, "bench/run"};
 // 230 the simulator; nothing listens on 231.
 inline constexpr Range nagios{230, 231, "tests/nagios/run-nagios-test"};
+// 232 the simulator; nothing listens on 233.
+inline constexpr Range zabbix{232, 233, "tests/zabbix/run-zabbix-test"};
+// 234 the simulator; nothing listens on 239.
+inline constexpr Range formats{234, 239, "tests/e2e/formats_test.cpp"};
 inline constexpr Range wire_fuzzer{240, 249, "fuzz/controller_wire_fuzzer.cpp"};
 
 inline constexpr std::array ranges{nobody,
@@ -80,6 +86,7 @@ inline constexpr std::array ranges{nobody,
                                    cpu_state_more,
                                    concurrent_trace_held,
                                    dropped_request,
+                                   prometheus,
                                    hostile_replies,
                                    refusal_hints,
                                    sixty_four_bit_values,
@@ -89,6 +96,8 @@ inline constexpr std::array ranges{nobody,
                                    wine,
                                    bench,
                                    nagios,
+                                   zabbix,
+                                   formats,
                                    wire_fuzzer};
 
 constexpr bool apart(const Range& a, const Range& b) { return a.last < b.first || b.last < a.first; }

@@ -1,0 +1,124 @@
+#include "formats/checkmk_local.h"
+
+#include <algorithm>
+
+#include "formats/channel_state.h"
+#include "formats/document_status.h"
+#include "formats/text_decoding.h"
+#include "values/value_text.h"
+
+namespace formats {
+
+namespace {
+
+// A service name in quotes: a '"' inside it would end it.
+void append_service(std::string& out, std::string_view name) {
+    std::string text = one_line_utf8(name);
+    std::replace(text.begin(), text.end(), '"', '\'');
+    out += '"';
+    out += text;
+    out += '"';
+}
+
+// Letters, digits and '_': "DB10.DBX2.1" gives "DB10_DBX2_1".
+std::string metric_name(std::string_view key) {
+    std::string name(key);
+    for (char& c : name) {
+        const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        if (!word) c = '_';
+    }
+    return name;
+}
+
+// A level as Checkmk reads it: the upper one alone ("80"), or with the lower
+// one "lo:hi" ("10:80", "10:").
+std::string level(std::optional<double> upper, std::optional<double> lower) {
+    std::string text;
+    if (lower) text.append(values::limit_text(*lower)).append(":");
+    if (upper) text += values::limit_text(*upper);
+    return text;
+}
+
+// name=value;warn;crit;min;max without its empty fields at the end.
+std::string metric(const Channel& channel, std::string_view key) {
+    const values::Limits& l = channel.limits;
+    std::string fields[] = {shown_text(channel), level(l.warn_above, l.warn_below), level(l.error_above, l.error_below),
+                            channel.bit ? "0" : "", channel.bit ? "1" : ""};
+    std::size_t used = std::size(fields);
+    while (used > 1 && fields[used - 1].empty()) --used;
+    std::string out = metric_name(key);
+    out += '=';
+    for (std::size_t i = 0; i < used; ++i) {
+        if (i > 0) out += ';';
+        out += fields[i];
+    }
+    return out;
+}
+
+// "EW0: Pressure = 300 bar".
+std::string value_text(const Channel& channel) {
+    std::string text = channel.name;
+    text.append(" = ").append(shown_text(channel));
+    if (!channel.unit.empty()) text.append(" ").append(channel.unit);
+    return text;
+}
+
+char state_digit(State state) { return static_cast<char>('0' + static_cast<int>(state)); }
+
+}  // namespace
+
+int CheckmkLocal::exit_code(const Document& doc, int orderly_code) const { return doc.delivered ? 0 : orderly_code; }
+
+std::string CheckmkLocal::document_text(const Document& doc) const {
+    const std::string_view line_end = settings().line_end;
+    std::string service = "S7";
+    if (!doc.description.empty()) service.append(" ").append(doc.description);
+    // The run's line, its text followed by a detail line (a literal "\n") for
+    // each channel beyond a limit, as the plugin's long output has them.
+    std::string out;
+    out += state_digit(document_state(doc));
+    out += ' ';
+    append_service(out, service);
+    out += " - ";
+    std::string text = status_text(doc);
+    for (const Entry& entry : doc.entries) {
+        const auto* channel = std::get_if<Channel>(&entry);
+        if (!channel) continue;
+        const ChannelState state = channel_state(*channel);
+        if (state.state != State::Ok) text.append("\\n").append(value_text(*channel)).append(" (" + state.reason + ")");
+    }
+    out += one_line_utf8(text);
+    out += line_end;
+
+    const std::vector<std::string> keys = unique_keys(doc);
+    std::vector<std::string> names;
+    std::size_t index = 0;
+    for (const Entry& entry : doc.entries) {
+        const auto* channel = std::get_if<Channel>(&entry);
+        if (!channel) continue;
+        const std::string& key = keys[index++];
+        // Two channels of one name would be one service: the second is told
+        // apart by its key.
+        std::string name(short_name(*channel));
+        if (name.empty()) name = key;
+        if (std::find(names.begin(), names.end(), name) != names.end()) name.append(" ").append(key);
+        names.push_back(name);
+        // The run state warns by what it is, not by a level: its state is
+        // given, not computed.
+        const ChannelState state = channel_state(*channel);
+        const bool given = is_run_state(*channel);
+        out += given ? state_digit(state.state) : 'P';
+        out += ' ';
+        append_service(out, service + " " + name);
+        out += ' ';
+        out += metric(*channel, key);
+        out += ' ';
+        std::string shown = value_text(*channel);
+        if (given && state.state != State::Ok) shown.append(" (" + state.reason + ")");
+        out += one_line_utf8(shown);
+        out += line_end;
+    }
+    return out;
+}
+
+}  // namespace formats

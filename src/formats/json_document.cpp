@@ -1,0 +1,92 @@
+#include "formats/json_document.h"
+
+#include "formats/channel_state.h"
+#include "formats/document_status.h"
+#include "formats/json_text.h"
+#include "values/value_text.h"
+
+namespace formats {
+
+namespace {
+
+void append_member(std::string& out, std::string_view name, std::string_view text) {
+    append_json_string(out, name);
+    out += ':';
+    append_json_string(out, text);
+}
+
+// The value as the channel shows it: rounded to its places or the shortest
+// decimal, never with an exponent, so always a JSON number.
+void append_channel(std::string& out, const Channel& channel, const std::string& key) {
+    out += '{';
+    append_member(out, "key", key);
+    out += ',';
+    append_member(out, "name", short_name(channel));
+    out += ",\"value\":";
+    out += shown_text(channel);
+    out += ',';
+    append_member(out, "unit", channel.unit);
+    out += ',';
+    append_member(out, "type", channel.type);
+    const ChannelState state = channel_state(channel);
+    out += ',';
+    append_member(out, "state", state_word(state.state));
+    if (state.state != State::Ok) {
+        out += ',';
+        append_member(out, "reason", state.reason);
+    }
+    out += ",\"limits\":{";
+    bool first = true;
+    for (const LimitName& limit : limit_names) {
+        const std::optional<double>& value = channel.limits.*limit.limit;
+        if (!value) continue;
+        if (!first) out += ',';
+        first = false;
+        append_json_string(out, limit.name);
+        out += ':';
+        values::ValueChars chars;
+        out += values::limit_text(*value, chars);
+    }
+    out += "}}";
+}
+
+}  // namespace
+
+int JsonDocument::exit_code(const Document& doc, int orderly_code) const { return doc.delivered ? 0 : orderly_code; }
+
+std::string JsonDocument::document_text(const Document& doc) const {
+    std::string out;
+    out.reserve(256 + 160 * doc.entries.size());
+    out += '{';
+    append_member(out, "controller", doc.description);
+    out += ',';
+    append_member(out, "selection", doc.selection);
+    out += ',';
+    append_member(out, "status", state_word(document_state(doc)));
+    out += ',';
+    append_member(out, "text", status_text(doc));
+    const std::vector<std::string> keys = unique_keys(doc);
+    out += ",\"channels\":[";
+    std::size_t index = 0;
+    for (const Entry& entry : doc.entries) {
+        const auto* channel = std::get_if<Channel>(&entry);
+        if (!channel) continue;
+        if (index > 0) out += ',';
+        append_channel(out, *channel, keys[index++]);
+    }
+    out += "],\"values\":{";
+    index = 0;
+    for (const Entry& entry : doc.entries) {
+        const auto* channel = std::get_if<Channel>(&entry);
+        if (!channel) continue;
+        if (index > 0) out += ',';
+        append_json_string(out, keys[index++]);
+        out += ':';
+        out += shown_text(*channel);
+    }
+    out += "}}";
+    out += settings().line_end;
+    return out;
+}
+
+}  // namespace formats

@@ -1,0 +1,131 @@
+#include "formats/prometheus_text.h"
+
+#include <utility>
+
+#include "formats/channel_state.h"
+#include "formats/document_status.h"
+#include "formats/text_decoding.h"
+#include "values/value_text.h"
+
+namespace formats {
+
+namespace {
+
+// The limits by the kind label's values.
+constexpr std::pair<std::string_view, std::optional<double> values::Limits::*> limit_kinds[] = {
+    {"warn_high", &values::Limits::warn_above},
+    {"warn_low", &values::Limits::warn_below},
+    {"error_high", &values::Limits::error_above},
+    {"error_low", &values::Limits::error_below},
+};
+
+using Label = std::pair<std::string_view, std::string_view>;
+
+// A label value: UTF-8 on one line, '\' and '"' escaped (a line end cannot
+// occur in it any more).
+void append_label_value(std::string& out, std::string_view bytes) {
+    for (char c : one_line_utf8(bytes)) {
+        if (c == '\\' || c == '"') out += '\\';
+        out += c;
+    }
+}
+
+void append_sample(std::string& out, std::string_view metric, std::initializer_list<Label> labels,
+                   std::string_view value) {
+    out += metric;
+    out += '{';
+    bool first = true;
+    for (const Label& label : labels) {
+        if (!first) out += ',';
+        first = false;
+        out += label.first;
+        out += "=\"";
+        append_label_value(out, label.second);
+        out += '"';
+    }
+    out += "} ";
+    out += value;
+    out += '\n';
+}
+
+// Every sample of a metric follows its HELP and TYPE lines, once per file.
+void append_family(std::string& out, std::string_view metric, std::string_view help) {
+    out += "# HELP ";
+    out += metric;
+    out += ' ';
+    out += help;
+    out += "\n# TYPE ";
+    out += metric;
+    out += " gauge\n";
+}
+
+}  // namespace
+
+int PrometheusText::exit_code(const Document& doc, int orderly_code) const { return doc.delivered ? 0 : orderly_code; }
+
+std::string PrometheusText::document_text(const Document& doc) const {
+    std::string out;
+    out.reserve(512 + 256 * doc.entries.size());
+    const std::string_view controller = doc.description;
+    // A controller read by several selections writes a file for each: the
+    // run's own metrics carry the selection, so that no two files share one.
+    const std::string_view selection = doc.selection;
+    const bool read = document_state(doc) != State::Unknown;
+    append_family(out, "s7_up", "1 when the run read the controller's values, else 0 (s7_error says why).");
+    append_sample(out, "s7_up", {{"controller", controller}, {"selection", selection}}, read ? "1" : "0");
+    if (!read) {
+        append_family(out, "s7_error",
+                      "The error that kept the run from reading: its cause and its text with the hint.");
+        const std::string message = status_text(doc);
+        append_sample(out, "s7_error",
+                      {{"controller", controller},
+                       {"selection", selection},
+                       {"cause", cause_word(first_error_cause(doc))},
+                       {"message", message}},
+                      "1");
+    }
+    const std::vector<std::string> keys = unique_keys(doc);
+    std::vector<std::pair<const Channel*, std::string_view>> values;
+    const Channel* run_state = nullptr;
+    std::size_t index = 0;
+    for (const Entry& entry : doc.entries) {
+        const auto* channel = std::get_if<Channel>(&entry);
+        if (!channel) continue;
+        const std::string_view key = keys[index++];
+        if (is_run_state(*channel))
+            run_state = channel;
+        else
+            values.emplace_back(channel, key);
+    }
+    if (!values.empty()) {
+        append_family(out, "s7_value",
+                      "A value the run read, by its address (key), as the profile names and scales it.");
+        for (const auto& [channel, key] : values)
+            append_sample(
+                out, "s7_value",
+                {{"controller", controller}, {"key", key}, {"name", short_name(*channel)}, {"unit", channel->unit}},
+                shown_text(*channel));
+    }
+    if (run_state) {
+        append_family(out, "s7_cpu_run", "1 when the CPU is in RUN, else 0.");
+        append_sample(out, "s7_cpu_run", {{"controller", controller}, {"selection", selection}},
+                      shown_text(*run_state));
+    }
+    bool limits = false;
+    for (const auto& [channel, key] : values) {
+        for (const auto& [kind, limit] : limit_kinds) {
+            const std::optional<double>& value = channel->limits.*limit;
+            if (!value) continue;
+            if (!limits)
+                append_family(out, "s7_limit",
+                              "A limit from the profile: beyond warn_high or warn_low a value warns, beyond error_high "
+                              "or error_low it is an error.");
+            limits = true;
+            append_sample(out, "s7_limit", {{"controller", controller}, {"key", key}, {"kind", kind}},
+                          values::limit_text(*value));
+        }
+    }
+    return out;
+}
+
+}  // namespace formats

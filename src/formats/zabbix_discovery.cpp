@@ -1,0 +1,79 @@
+#include "formats/zabbix_discovery.h"
+
+#include "formats/channel_state.h"
+#include "formats/document_status.h"
+#include "formats/json_text.h"
+#include "values/value_text.h"
+
+namespace formats {
+
+namespace {
+
+// Zabbix takes a macro's value as text.
+void append_macro(std::string& out, std::string_view macro, std::string_view text) {
+    out += "\"{#";
+    out += macro;
+    out += "}\":";
+    append_json_string(out, text);
+}
+
+// "warn_above" as "WARN_ABOVE".
+std::string macro_name(std::string_view name) {
+    std::string macro(name);
+    for (char& c : macro)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return macro;
+}
+
+void append_row(std::string& out, const Channel& channel, const std::string& key) {
+    out += '{';
+    append_macro(out, "KEY", key);
+    out += ',';
+    append_macro(out, "NAME", short_name(channel));
+    out += ',';
+    append_macro(out, "UNIT", channel.unit);
+    out += ',';
+    append_macro(out, "TYPE", channel.type);
+    // Only the limits the profile sets: the discovery rule's overrides leave
+    // out the trigger prototypes of a limit whose macro a row lacks.
+    for (const LimitName& limit : limit_names) {
+        const std::optional<double>& value = channel.limits.*limit.limit;
+        if (!value) continue;
+        out += ',';
+        append_macro(out, macro_name(limit.name), values::limit_text(*value));
+    }
+    out += '}';
+}
+
+}  // namespace
+
+int ZabbixDiscovery::exit_code(const Document& doc, int orderly_code) const { return doc.delivered ? 0 : orderly_code; }
+
+std::string ZabbixDiscovery::document_text(const Document& doc) const {
+    std::string out;
+    // A run that could not read gives no rows but its error, for the rule's
+    // "Check for error in JSON" step: an empty array would make Zabbix take
+    // every item for lost.
+    if (document_state(doc) == State::Unknown) {
+        out += "{\"error\":";
+        append_json_string(out, status_text(doc));
+        out += '}';
+        out += settings().line_end;
+        return out;
+    }
+    out.reserve(64 + 128 * doc.entries.size());
+    const std::vector<std::string> keys = unique_keys(doc);
+    out += '[';
+    std::size_t index = 0;
+    for (const Entry& entry : doc.entries) {
+        const auto* channel = std::get_if<Channel>(&entry);
+        if (!channel) continue;
+        if (index > 0) out += ',';
+        append_row(out, *channel, keys[index++]);
+    }
+    out += ']';
+    out += settings().line_end;
+    return out;
+}
+
+}  // namespace formats
