@@ -1,5 +1,6 @@
 // --format= and --output= with the built programs against the simulator
-// (loopback 127.0.0.234-239): every program writes any registered format,
+// (loopback 127.0.0.234-239: one simulator per test, on 234 to 236; nothing
+// listens on 239): every program writes any registered format,
 // the JSON formats are whole documents on every path a run can end on, and
 // --output= replaces the file instead of writing to standard output.
 #include <gtest/gtest.h>
@@ -86,9 +87,9 @@ const ErrorShape error_shapes[] = {
 // A monitor shows the error and its hint from the document, which is whole
 // and exit code 0 on every path; standard error says what it always says.
 TEST(Formats, EveryRunThatCannotReadIsAWholeDocumentWithItsError) {
-    ServedSimulator served(address(0), boiler_memory());
+    ServedSimulator served(address(1), boiler_memory());
     TempDir dir;
-    dir.write("Plc1.txt", controller_profile(address(0), boiler_lines));
+    dir.write("Plc1.txt", controller_profile(address(1), boiler_lines));
     dir.write("Empty.txt", "Description: nothing else\r\n");
     // Nothing listens on the range's last address.
     dir.write("Refused.txt", controller_profile(address(5), boiler_lines));
@@ -139,9 +140,9 @@ std::set<std::string> names_in(const TempDir& dir) {
 // A reader of the file (a monitor's collector) finds the old document or the
 // new one: the program writes a new file beside it and renames it over it.
 TEST(Formats, OutputReplacesTheFileAndStandardOutputGetsNothing) {
-    ServedSimulator served(address(0), boiler_memory());
+    ServedSimulator served(address(2), boiler_memory());
     TempDir dir;
-    dir.write("Plc1.txt", controller_profile(address(0), boiler_lines));
+    dir.write("Plc1.txt", controller_profile(address(2), boiler_lines));
     dir.write("s7.json",
               "an older document, longer than the new one will be, so that a rewrite in place would "
               "leave its end behind: " +
