@@ -68,7 +68,19 @@ TEST(Formats, EveryProgramWritesTheFormatItIsGivenBeforeOrAfterTheParameters) {
     EXPECT_EQ(plugin.exit_code, 1);
 }
 
-// Each format's document of a run that could not read, from its text.
+// A text as a JSON string holds it: the Windows programs' paths have
+// backslashes (the texts here have no quote or control character).
+std::string in_json(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '\\') out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+// Each format's document of a run that could not read, from its text as
+// the program has it.
 struct ErrorShape {
     const char* format;
     std::function<std::string(const std::string& controller, const std::string& selection, const std::string& text)>
@@ -78,10 +90,10 @@ const ErrorShape error_shapes[] = {
     {"json",
      [](const std::string& controller, const std::string& selection, const std::string& text) {
          return R"({"controller":")" + controller + R"(","selection":")" + selection +
-                R"(","status":"unknown","text":")" + text + R"(","channels":[],"values":{}})" + "\n";
+                R"(","status":"unknown","text":")" + in_json(text) + R"(","channels":[],"values":{}})" + "\n";
      }},
-    {"zabbix-discovery",
-     [](const std::string&, const std::string&, const std::string& text) { return R"({"error":")" + text + "\"}\n"; }},
+    {"zabbix-discovery", [](const std::string&, const std::string&,
+                            const std::string& text) { return R"({"error":")" + in_json(text) + "\"}\n"; }},
 };
 
 // A monitor shows the error and its hint from the document, which is whole
@@ -158,10 +170,12 @@ TEST(Formats, OutputReplacesTheFileAndStandardOutputGetsNothing) {
 
     // Without --format= the program's own format goes to the file.
     const ProcessResult own =
-        run_in(dir, plugin_program, {"Plc1.txt", "Input,Strt=0,No=3", "--output=" + program_path(dir, "s7.txt")});
+        run_in(dir, xml_program, {"Plc1.txt", "Input,Strt=0,No=3", "--output=" + program_path(dir, "s7.xml")});
     EXPECT_EQ(own.out, "");
-    EXPECT_EQ(own.exit_code, 1);
-    EXPECT_EQ(dir.read("s7.txt").rfind("S7 WARNING - (SPS) Boiler house", 0), 0u) << dir.read("s7.txt");
+    EXPECT_EQ(own.err, "");
+    EXPECT_EQ(own.exit_code, 0);
+    EXPECT_EQ(xml_problem(dir.read("s7.xml")), "");
+    EXPECT_NE(dir.read("s7.xml").find("<Channel>EW4: Setpoint</Channel>"), std::string::npos) << dir.read("s7.xml");
 
     // A file that cannot be written: the failure exit, nothing on standard
     // output and no file left.
@@ -173,7 +187,7 @@ TEST(Formats, OutputReplacesTheFileAndStandardOutputGetsNothing) {
               0u)
         << failed.err;
     EXPECT_EQ(failed.exit_code, 1);
-    EXPECT_EQ(names_in(dir), (std::set<std::string>{"Plc1.txt", "s7.json", "s7.txt"}));
+    EXPECT_EQ(names_in(dir), (std::set<std::string>{"Plc1.txt", "s7.json", "s7.xml"}));
 }
 
 TEST(Formats, AnUnknownFormatIsTheProgramsOwnUsageError) {
