@@ -13,7 +13,9 @@
 // tenth channel; every value shows as the decimal of a whole number, or as a
 // decimal with one dot and no exponent that reads back as the same float or
 // double;
-// plain lines are the whole output in every format.
+// plain lines are the whole output in every format; the JSON document and the
+// discovery rows of any document are one line of valid JSON, whatever bytes
+// the names hold.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -29,6 +31,7 @@
 #include "formats/document.h"
 #include "formats/format_registry.h"
 #include "fuzz_check.h"
+#include "support/json_check.h"
 #include "text/text.h"
 
 namespace {
@@ -325,6 +328,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string document = format.render(run);
     check_line_ends(document);
+    if (ending != Ending::PlainLines) {
+        for (const std::string_view json_format : {"json", "zabbix-discovery"}) {
+            const std::string json = find_format(json_format)->render(run);
+            FUZZ_CHECK(json_problem(json).empty());
+            FUZZ_CHECK(json.find('\n') == json.size() - 1);
+        }
+    }
     if (ending == Ending::PlainLines) {
         FUZZ_CHECK(document == message + "\r\n");
         return 0;

@@ -48,6 +48,8 @@ std::optional<CpuState> ask_run_state(const RunSettings& run, const plc::Client&
 void add_run_state_channel(formats::Document& doc, CpuState state) {
     formats::Channel channel;
     channel.name = messages::cpu_run_channel;
+    channel.key = formats::name_key(channel.name);
+    channel.type = formats::bit_type;
     channel.value = std::int64_t{state == CpuState::Run ? 1 : 0};
     channel.bit = true;
     channel.warning = warning_of(state);

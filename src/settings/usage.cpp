@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "formats/format_registry.h"
 #include "formats/prtg_xml.h"
 #include "formats/statistic_lines.h"
 #include "plc/areas.h"
 #include "settings/parameter_line.h"
-#include "settings/program_options.h"
 #include "text/text.h"
 #include "values/value_types.h"
 
@@ -67,18 +67,16 @@ void output_option_lines(formats::Document& doc) {
     const std::string indent(17, ' ');
     std::vector<std::string> texts{"  --format=NAME  write the document in another format than the program's own:"};
     std::string line = indent;
-    const std::string names = format_names();
-    for (std::size_t at = 0; at < names.size();) {
-        std::size_t end = names.find(' ', at);
-        if (end == std::string::npos) end = names.size();
-        const std::string_view word = std::string_view(names).substr(at, end - at);
+    const std::span<const formats::RegisteredFormat> rows = formats::registered_formats();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        std::string word(rows[i].name);
+        if (i + 1 < rows.size()) word += ',';
         if (line.size() > indent.size() && line.size() + 1 + word.size() > 79) {
             texts.push_back(line);
             line = indent;
         }
         if (line.size() > indent.size()) line += ' ';
         line += word;
-        at = end + 1;
     }
     texts.push_back(line);
     texts.insert(texts.end(), {"  --output=FILE  write the document to FILE instead of standard output, replacing",

@@ -1,5 +1,6 @@
 // --format= and --output= with the built programs against the simulator
-// (loopback 127.0.0.234-239): every program writes any registered format,
+// (loopback 127.0.0.234-239: one simulator per test, on 234 to 236; nothing
+// listens on 239): every program writes any registered format,
 // the JSON formats are whole documents on every path a run can end on, and
 // --output= replaces the file instead of writing to standard output.
 #include <gtest/gtest.h>
@@ -67,6 +68,18 @@ TEST(Formats, EveryProgramWritesTheFormatItIsGivenBeforeOrAfterTheParameters) {
               "S7 WARNING - (SPS) Boiler house: Word-Values for Input | 'EW0: Pressure [bar]'=300;~:200;;; "
               "'EW2: Level'=123%;;;; 'EW4: Setpoint [Int]'=-2;;;;\nEW0: Pressure = 300 bar (warn above 200)\n");
     EXPECT_EQ(plugin.exit_code, 1);
+}
+
+// A text as a JSON string, a Prometheus label or a line-protocol string
+// holds it: the Windows programs' paths have backslashes (the texts here have
+// no quote or control character).
+std::string in_json(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '\\') out += '\\';
+        out += c;
+    }
+    return out;
 }
 
 // Prometheus's, Checkmk's and Telegraf's documents of a good run, from every
@@ -155,10 +168,10 @@ const ErrorShape error_shapes[] = {
     {"json",
      [](const Failed& f) {
          return R"({"controller":")" + f.controller + R"(","selection":")" + f.selection +
-                R"(","status":"unknown","text":")" + f.text + R"(","channels":[],"values":{}})" + "\n";
+                R"(","status":"unknown","text":")" + in_json(f.text) + R"(","channels":[],"values":{}})" + "\n";
      },
      [](std::string_view text) { return json_problem(text); }},
-    {"zabbix-discovery", [](const Failed& f) { return R"({"error":")" + f.text + "\"}\n"; },
+    {"zabbix-discovery", [](const Failed& f) { return R"({"error":")" + in_json(f.text) + "\"}\n"; },
      [](std::string_view text) { return json_problem(text); }},
     // promtool reads these in tests/prometheus/run-prometheus-test.
     {"prometheus",
@@ -169,7 +182,7 @@ const ErrorShape error_shapes[] = {
                 labels +
                 "} 0\n# HELP s7_error The error that kept the run from reading: its cause and its text with the "
                 "hint.\n# TYPE s7_error gauge\ns7_error{" +
-                labels + R"(,cause=")" + f.cause + R"(",message=")" + f.text + "\"} 1\n";
+                labels + R"(,cause=")" + f.cause + R"(",message=")" + in_json(f.text) + "\"} 1\n";
      },
      [](std::string_view) { return std::string(); }},
     {"checkmk",
@@ -180,7 +193,8 @@ const ErrorShape error_shapes[] = {
     {"influx",
      [](const Failed& f) {
          return "s7_run" + (f.controller.empty() ? "" : ",controller=" + tag_text(f.controller)) +
-                ",selection=" + tag_text(f.selection) + " ok=false,status=\"unknown\",message=\"" + f.text + "\"\n";
+                ",selection=" + tag_text(f.selection) + " ok=false,status=\"unknown\",message=\"" + in_json(f.text) +
+                "\"\n";
      },
      [](std::string_view text) { return influx_problem(text); }},
 };
@@ -188,9 +202,9 @@ const ErrorShape error_shapes[] = {
 // A monitor shows the error and its hint from the document, which is whole
 // and exit code 0 on every path; standard error says what it always says.
 TEST(Formats, EveryRunThatCannotReadIsAWholeDocumentWithItsError) {
-    ServedSimulator served(address(0), boiler_memory());
+    ServedSimulator served(address(1), boiler_memory());
     TempDir dir;
-    dir.write("Plc1.txt", controller_profile(address(0), boiler_lines));
+    dir.write("Plc1.txt", controller_profile(address(1), boiler_lines));
     dir.write("Empty.txt", "Description: nothing else\r\n");
     // Nothing listens on the range's last address.
     dir.write("Refused.txt", controller_profile(address(5), boiler_lines));
@@ -242,9 +256,9 @@ std::set<std::string> names_in(const TempDir& dir) {
 // A reader of the file (a monitor's collector) finds the old document or the
 // new one: the program writes a new file beside it and renames it over it.
 TEST(Formats, OutputReplacesTheFileAndStandardOutputGetsNothing) {
-    ServedSimulator served(address(0), boiler_memory());
+    ServedSimulator served(address(2), boiler_memory());
     TempDir dir;
-    dir.write("Plc1.txt", controller_profile(address(0), boiler_lines));
+    dir.write("Plc1.txt", controller_profile(address(2), boiler_lines));
     dir.write("s7.json",
               "an older document, longer than the new one will be, so that a rewrite in place would "
               "leave its end behind: " +
@@ -260,10 +274,12 @@ TEST(Formats, OutputReplacesTheFileAndStandardOutputGetsNothing) {
 
     // Without --format= the program's own format goes to the file.
     const ProcessResult own =
-        run_in(dir, plugin_program, {"Plc1.txt", "Input,Strt=0,No=3", "--output=" + program_path(dir, "s7.txt")});
+        run_in(dir, xml_program, {"Plc1.txt", "Input,Strt=0,No=3", "--output=" + program_path(dir, "s7.xml")});
     EXPECT_EQ(own.out, "");
-    EXPECT_EQ(own.exit_code, 1);
-    EXPECT_EQ(dir.read("s7.txt").rfind("S7 WARNING - (SPS) Boiler house", 0), 0u) << dir.read("s7.txt");
+    EXPECT_EQ(own.err, "");
+    EXPECT_EQ(own.exit_code, 0);
+    EXPECT_EQ(xml_problem(dir.read("s7.xml")), "");
+    EXPECT_NE(dir.read("s7.xml").find("<Channel>EW4: Setpoint</Channel>"), std::string::npos) << dir.read("s7.xml");
 
     // A file that cannot be written: the failure exit, nothing on standard
     // output and no file left.
@@ -275,7 +291,7 @@ TEST(Formats, OutputReplacesTheFileAndStandardOutputGetsNothing) {
               0u)
         << failed.err;
     EXPECT_EQ(failed.exit_code, 1);
-    EXPECT_EQ(names_in(dir), (std::set<std::string>{"Plc1.txt", "s7.json", "s7.txt"}));
+    EXPECT_EQ(names_in(dir), (std::set<std::string>{"Plc1.txt", "s7.json", "s7.xml"}));
 }
 
 TEST(Formats, AnUnknownFormatIsTheProgramsOwnUsageError) {

@@ -60,7 +60,7 @@ inline constexpr Range bench{220, 229, "bench/run"};
 inline constexpr Range nagios{230, 231, "tests/nagios/run-nagios-test"};
 // 232 the simulator; nothing listens on 233.
 inline constexpr Range zabbix{232, 233, "tests/zabbix/run-zabbix-test"};
-// 234 the simulator; nothing listens on 239.
+// 234-236 a simulator for each test; nothing listens on 239.
 inline constexpr Range formats{234, 239, "tests/e2e/formats_test.cpp"};
 inline constexpr Range wire_fuzzer{240, 249, "fuzz/controller_wire_fuzzer.cpp"};
 
