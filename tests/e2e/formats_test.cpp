@@ -85,9 +85,9 @@ std::string in_json(const std::string& text) {
 // Prometheus's, Checkmk's and Telegraf's documents of a good run, from every
 // program; the latter two as their grammars' readers take them.
 TEST(Formats, MonitorFormatsOfAGoodRun) {
-    ServedSimulator served(address(0), boiler_memory());
+    ServedSimulator served(address(3), boiler_memory());
     TempDir dir;
-    dir.write("Plc1.txt", controller_profile(address(0), boiler_lines));
+    dir.write("Plc1.txt", controller_profile(address(3), boiler_lines));
     const struct {
         const char* format;
         std::string document;
