@@ -5,7 +5,7 @@
 
 namespace settings {
 
-using text::copy;
+using text::copy_at_position;
 using text::position_of;
 using text::tail_up_to_99;
 
@@ -19,7 +19,7 @@ std::string after(std::string_view keyword, std::string_view s) {
 // s cut before the first occurrence of stop (whole s when stop is absent).
 std::string before(std::string_view stop, std::string_view s) {
     const std::string t = std::string(s) + std::string(stop);
-    return copy(t, 1, position_of(stop, t) - 1);
+    return copy_at_position(t, 1, position_of(stop, t) - 1);
 }
 
 // The number after option; one that does not parse ends the run.
@@ -76,7 +76,7 @@ Selection interpret_parameter_line(std::string parameter_line) {
     for (const plc::AreaRow& row : plc::areas) {
         const bool walked =
             row.area == plc::Area::DataBlock
-                ? copy(s.area_token, 1, static_cast<std::int64_t>(row.walk_word.size())) == row.walk_word
+                ? copy_at_position(s.area_token, 1, static_cast<std::int64_t>(row.walk_word.size())) == row.walk_word
                 : s.area_token == row.walk_word || (s.walks_overview && row.area != plc::Area::DataBlock);
         if (walked) s.walked.push_back(row.area);
     }
@@ -108,8 +108,8 @@ std::vector<std::string> selection_words(std::string_view selection_token) {
 
 std::string display_form(std::string_view parameter_line, std::string_view profile_label) {
     std::string t(parameter_line);
-    if (const int at = position_of(" #", t)) t = copy(t, 1, at - 1);
-    if (const int at = position_of(" (", t)) t = copy(t, 1, at - 1);
+    if (const int at = position_of(" #", t)) t = copy_at_position(t, 1, at - 1);
+    if (const int at = position_of(" (", t)) t = copy_at_position(t, 1, at - 1);
     if (t.starts_with("(Par")) t.clear();
     if (t.starts_with(trace_switch))
         t = std::string(profile_label) + tail_up_to_99(t, static_cast<std::int64_t>(trace_switch.size()) + 1);
@@ -119,7 +119,7 @@ std::string display_form(std::string_view parameter_line, std::string_view profi
 std::string area_token(std::string_view parameter_line) {
     const std::string t = tail_up_to_99(parameter_line, position_of(" ", parameter_line) + 1);
     const int comma = position_of(",", t);
-    std::string token = comma ? copy(t, 1, comma - 1) : std::string();
+    std::string token = comma ? copy_at_position(t, 1, comma - 1) : std::string();
     if (token == merkers_word) token = plc::row_of(plc::Area::Merker).walk_word;
     return token;
 }

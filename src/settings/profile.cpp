@@ -12,7 +12,7 @@
 
 namespace settings {
 
-using text::copy;
+using text::copy_at_position;
 using text::position_of;
 using text::tail_up_to_99;
 
@@ -76,7 +76,8 @@ void read_key(Profile& profile, const std::string& line, int line_number) {
     }
     std::string con_typ;
     if (key_value(line, connection_type_key, con_typ))
-        profile.connection_type = static_cast<std::uint16_t>(position_of(copy(line, key_length + 1, 1), "POS"));
+        profile.connection_type =
+            static_cast<std::uint16_t>(position_of(copy_at_position(line, key_length + 1, 1), "POS"));
 }
 
 // Without an area keyword the filter compares with "* xx", in an overview
@@ -88,10 +89,10 @@ std::string_view filter_prefix(const Selection& selection) {
 }
 
 bool passes_filter(const Selection& selection, const std::string& working) {
-    if (copy(working, 1, 4) == filter_prefix(selection)) return true;
+    if (copy_at_position(working, 1, 4) == filter_prefix(selection)) return true;
     // Overview mode takes the word lines of inputs, outputs and merkers.
     return selection.collects_group && working.size() >= 4 && working[3] == 'W' &&
-           position_of(copy(working, 3, 1), "E A M") > 0;
+           position_of(copy_at_position(working, 3, 1), "E A M") > 0;
 }
 
 // A later line for the same word or bit replaces the record of an earlier one.
@@ -184,7 +185,7 @@ void read_address_line(Profile& profile, const Selection& selection, const std::
     const std::int64_t address = word_address(working, line_number);
     const std::optional<std::int64_t> offset = window_offset(selection, address);
     if (!offset) return;
-    const std::optional<plc::Area> area = plc::area_of_prefix(copy(working, 1, 4));
+    const std::optional<plc::Area> area = plc::area_of_prefix(copy_at_position(working, 1, 4));
     if (!area) return;
     if (*area == plc::Area::DataBlock && block_number(line, line_number) != selection.data_block) return;
     // The settings come from the whole line: the name's cut does not cut them.
@@ -194,7 +195,7 @@ void read_address_line(Profile& profile, const Selection& selection, const std::
 // "02.00" gives 0x0200: characters 1-2 and 4-5 joined as four hex digits;
 // any other text gives 0.
 std::uint16_t tsap(const std::string& tsap_text) {
-    const std::string digits = copy(tsap_text, 1, 2) + copy(tsap_text, 4, 2);
+    const std::string digits = copy_at_position(tsap_text, 1, 2) + copy_at_position(tsap_text, 4, 2);
     // A "$" before them would leave three digits, which read 0.
     if (digits.size() != 4 || digits[0] == '$') return 0;
     int result = 0;

@@ -8,7 +8,7 @@
 
 namespace settings {
 
-using text::copy;
+using text::copy_at_position;
 using text::position_of;
 using text::tail_up_to_99;
 
@@ -53,7 +53,7 @@ std::int32_t parsed(std::string_view text, int line_number, std::string_view par
 // most 99 characters.
 std::string written_address(std::string_view line) {
     const int colon = position_of(":", line);
-    return colon > 0 ? copy(line, 3, std::min(colon - 3, 99)) : tail_up_to_99(line, 3);
+    return colon > 0 ? copy_at_position(line, 3, std::min(colon - 3, 99)) : tail_up_to_99(line, 3);
 }
 
 values::Presentation presentation_of(const ChannelSettings& settings) {
@@ -148,11 +148,13 @@ std::string_view whole_name_text(const std::string& line, const std::string& wor
 }
 
 std::int64_t word_address(const std::string& working, int line_number) {
-    return parsed(copy(working, 5, position_of(":", tail_up_to_99(working, 5)) - 1), line_number, "word address");
+    return parsed(copy_at_position(working, 5, position_of(":", tail_up_to_99(working, 5)) - 1), line_number,
+                  "word address");
 }
 
 std::int32_t block_number(const std::string& line, int line_number) {
-    return parsed(copy(line, 5, position_of(".", tail_up_to_99(line, 5)) - 1), line_number, "data-block number");
+    return parsed(copy_at_position(line, 5, position_of(".", tail_up_to_99(line, 5)) - 1), line_number,
+                  "data-block number");
 }
 
 values::ValueType named_type(std::string_view name_text, bool data_block) {

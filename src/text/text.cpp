@@ -12,7 +12,7 @@ int position_of(std::string_view x, std::string_view s) {
     return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
 }
 
-std::string copy(std::string_view s, std::int64_t p, std::int64_t n) {
+std::string copy_at_position(std::string_view s, std::int64_t p, std::int64_t n) {
     if (p < 1) p = 1;
     const auto size = static_cast<std::int64_t>(s.size());
     if (n <= 0 || p > size) return {};
@@ -20,7 +20,7 @@ std::string copy(std::string_view s, std::int64_t p, std::int64_t n) {
     return std::string(s.substr(static_cast<std::size_t>(p - 1), static_cast<std::size_t>(n < left ? n : left)));
 }
 
-std::string tail_up_to_99(std::string_view s, std::int64_t p) { return copy(s, p, 99); }
+std::string tail_up_to_99(std::string_view s, std::int64_t p) { return copy_at_position(s, p, 99); }
 
 std::string trimmed(std::string_view s) {
     std::size_t b = 0, e = s.size();

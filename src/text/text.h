@@ -13,9 +13,9 @@ namespace text {
 // or either text is empty.
 int position_of(std::string_view x, std::string_view s);
 
-// Up to n characters of s from position p; p below 1 counts as 1; empty when p
-// lies beyond the end or n is negative.
-std::string copy(std::string_view s, std::int64_t p, std::int64_t n);
+// Up to n characters of s from position p (1-based, as position_of counts);
+// p below 1 counts as 1; empty when p lies beyond the end or n is negative.
+std::string copy_at_position(std::string_view s, std::int64_t p, std::int64_t n);
 
 // Tail of up to 99 characters from position p.
 std::string tail_up_to_99(std::string_view s, std::int64_t p);

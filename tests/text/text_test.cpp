@@ -110,7 +110,7 @@ TEST(Copy, Table) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.s + " p=" + std::to_string(c.p) + " n=" + std::to_string(c.n));
-        EXPECT_EQ(text::copy(c.s, c.p, c.n), c.expected);
+        EXPECT_EQ(text::copy_at_position(c.s, c.p, c.n), c.expected);
     }
 }
 
