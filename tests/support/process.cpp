@@ -25,6 +25,13 @@ void Process::start() {
     result_ = {};
     int out[2], err[2];
     if (pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe failed");
+    // Made before the fork: between fork and exec the child may only make
+    // async-signal-safe calls, since another thread of the test (a simulator,
+    // a scripted peer) can hold the allocator's lock at the fork, and the
+    // child would wait for it forever.
+    std::vector<char*> argv{const_cast<char*>(program_.c_str())};
+    for (const auto& a : args_) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     started_ = monotonic_seconds();
     pid_ = fork();
     if (pid_ < 0) throw std::runtime_error("fork failed");
@@ -37,9 +44,6 @@ void Process::start() {
         // hold its address for later tests, another run's pipe its end.
         close_range(3, ~0U, 0);
         if (chdir(directory_.c_str()) != 0) _exit(126);
-        std::vector<char*> argv{const_cast<char*>(program_.c_str())};
-        for (const auto& a : args_) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
         execvp(program_.c_str(), argv.data());
         _exit(127);
     }
