@@ -115,6 +115,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                        ? written == words.front()
                        : word.word.front() == ',' && std::find(words.begin() + 1, words.end(), written) != words.end());
     }
-    FUZZ_CHECK(stray_word_warnings(run).size() == stray.size());
+    // "Lines" warns of each option an area selection has, as of each stray
+    // word, and of a type override anywhere: one line each at most.
+    if (run.reads_lines)
+        FUZZ_CHECK(stray_word_warnings(run).size() <= words.size());
+    else
+        FUZZ_CHECK(stray_word_warnings(run).size() == stray.size());
     return 0;
 }
