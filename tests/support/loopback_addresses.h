@@ -55,6 +55,7 @@ inline constexpr Range lines_more{194, 196, "tests/e2e/lines_test.cpp"};
 // 200-205 the server, 206-208 the program; 209 is refused before it listens.
 inline constexpr Range simulator{200, 209, "tests/sim/plc_simulator_test.cpp, tests/sim/sim_program_test.cpp"};
 inline constexpr Range wine{210, 211, "tests/windows/run-wine-tests"};
+inline constexpr Range worker_start{219, 219, "tests/sim/worker_start_test.cpp"};
 inline constexpr Range bench{220, 229, "bench/run"};
 // 230 the simulator; nothing listens on 231.
 inline constexpr Range nagios{230, 231, "tests/nagios/run-nagios-test"};
@@ -94,6 +95,7 @@ inline constexpr std::array ranges{nobody,
                                    lines_more,
                                    simulator,
                                    wine,
+                                   worker_start,
                                    bench,
                                    nagios,
                                    zabbix,
