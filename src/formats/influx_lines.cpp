@@ -1,7 +1,5 @@
 #include "formats/influx_lines.h"
 
-#include <limits>
-
 #include "formats/channel_state.h"
 #include "formats/document_status.h"
 #include "formats/text_decoding.h"
@@ -13,20 +11,29 @@ namespace {
 
 bool special_in_tag(char c) { return c == ',' || c == '=' || c == ' '; }
 
-// ",name=value" with ',', '=' and blanks escaped; a '\' before one of them or
-// at the end doubled, so that it escapes nothing. Line protocol has no empty
-// tag value: such a tag is left out.
+// ",name=value" with ',', '=' and blanks escaped. InfluxDB reads every other
+// '\' as itself and has no escape for one, so backslashes just before one of
+// them (whose escape they would spoil) or at the end (which it refuses) cannot
+// be written: they are left out. Line protocol has no empty tag value: such a
+// tag is left out.
 void append_tag(std::string& out, std::string_view name, std::string_view bytes) {
-    const std::string text = one_line_utf8(bytes);
-    if (text.empty()) return;
+    std::string value;
+    const auto drop_backslashes = [&value] {
+        while (!value.empty() && value.back() == '\\') value.pop_back();
+    };
+    for (char c : one_line_utf8(bytes)) {
+        if (special_in_tag(c)) {
+            drop_backslashes();
+            value += '\\';
+        }
+        value += c;
+    }
+    drop_backslashes();
+    if (value.empty()) return;
     out += ',';
     out += name;
     out += '=';
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (special_in_tag(c) || (c == '\\' && (i + 1 == text.size() || special_in_tag(text[i + 1])))) out += '\\';
-        out += c;
-    }
+    out += value;
 }
 
 // name="text" with '"' and '\' escaped.
@@ -38,16 +45,6 @@ void append_string_field(std::string& out, std::string_view name, std::string_vi
         out += c;
     }
     out += '"';
-}
-
-// An integer with "i" ("u" beyond a signed integer's range); a REAL, a scaled
-// value or one rounded to places as a float.
-std::string field_value(const Channel& channel) {
-    if (values::is_floating(channel.value) || channel.decimals) return shown_text(channel);
-    const auto* unsigned_value = std::get_if<std::uint64_t>(&channel.value);
-    const bool beyond_signed =
-        unsigned_value && *unsigned_value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
-    return values::value_text(channel.value) + (beyond_signed ? "u" : "i");
 }
 
 }  // namespace
@@ -65,11 +62,15 @@ std::string InfluxLines::document_text(const Document& doc) const {
         if (!channel) continue;
         out += "s7";
         append_tag(out, "controller", doc.description);
-        append_tag(out, "key", keys[index++]);
-        append_tag(out, "name", short_name(*channel));
+        // Neither "key" nor "name": both are InfluxQL keywords, which a
+        // WHERE clause takes only quoted.
+        append_tag(out, "address", keys[index++]);
+        append_tag(out, "channel", short_name(*channel));
         append_tag(out, "unit", channel->unit);
+        // Every number a float: InfluxDB fixes a field's type by its first
+        // write, and a line's type changes with its type part or scaling.
         out += " value=";
-        out += field_value(*channel);
+        out += shown_text(*channel);
         out += ',';
         append_string_field(out, "state", state_word(channel_state(*channel).state));
         out += line_end;

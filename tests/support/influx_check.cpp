@@ -47,14 +47,16 @@ private:
         ++at_;
     }
 
-    // Up to an unescaped character of ends, unescaped; an unescaped one of
-    // forbidden fails.
+    // Up to an unescaped character of ends, unescaped as InfluxDB 1.6 does:
+    // a '\\' escapes the character after it, but only ',', '=' and a blank
+    // lose it ("\\\\" stays two backslashes); an unescaped one of forbidden
+    // fails, and so does a name ending in a backslash, which it refuses.
     std::string name(std::string_view ends, std::string_view forbidden, const char* what) {
         std::string out;
         while (at_ < line_.size()) {
             const char c = line_[at_];
-            if (c == '\\' && at_ + 1 < line_.size() &&
-                std::string_view(",= \\").find(line_[at_ + 1]) != std::string_view::npos) {
+            if (c == '\\' && at_ + 1 < line_.size()) {
+                if (std::string_view(",= ").find(line_[at_ + 1]) == std::string_view::npos) out += c;
                 out += line_[at_ + 1];
                 at_ += 2;
                 continue;
@@ -66,6 +68,8 @@ private:
             ++at_;
         }
         if (out.empty()) fail(std::string("an empty ") + what + " at byte " + std::to_string(at_));
+        if (out.back() == '\\')
+            fail(std::string("a ") + what + " ending in a backslash at byte " + std::to_string(at_));
         return out;
     }
 
@@ -92,7 +96,8 @@ private:
             if (value == word) return value;
         std::string_view number = value;
         const bool integer = number.ends_with('i'), unsigned_integer = number.ends_with('u');
-        if (integer || unsigned_integer) number.remove_suffix(1);
+        if (unsigned_integer) fail("field value '" + value + "' is an unsigned integer, which InfluxDB 1.x refuses");
+        if (integer) number.remove_suffix(1);
         if (number.starts_with('-') && !unsigned_integer) number.remove_prefix(1);
         std::size_t i = 0, digits = 0;
         while (i < number.size() && number[i] >= '0' && number[i] <= '9') ++i, ++digits;
@@ -133,7 +138,7 @@ std::string influx_problem(std::string_view text, std::vector<InfluxPoint>* poin
             if (line.empty()) fail("an empty line");
             if (line.starts_with('#')) fail("a comment");
             for (char c : line)
-                if (static_cast<unsigned char>(c) < 0x20) fail("a control character");
+                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) fail("a control character");
             read.push_back(LineReader(line).point());
         } catch (const std::exception& e) {
             return "line " + std::to_string(number) + ": " + e.what() + ": " + std::string(line);
