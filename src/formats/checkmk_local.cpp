@@ -11,12 +11,19 @@ namespace formats {
 
 namespace {
 
-// A service name in quotes: a '"' inside it would end it.
+// A service name as Checkmk takes it in quotes: on one line, with neither
+// '"' nor '\'' (its parser skips a line whose name holds one, without a
+// word), each of them a '_'.
+std::string service_name(std::string_view bytes) {
+    std::string text = one_line_utf8(bytes);
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '"' || c == '\''; }, '_');
+    return text;
+}
+
 void append_service(std::string& out, std::string_view name) {
-    std::string text = one_line_utf8(name);
-    std::replace(text.begin(), text.end(), '"', '\'');
     out += '"';
-    out += text;
+    out += name;
     out += '"';
 }
 
@@ -73,6 +80,7 @@ std::string CheckmkLocal::document_text(const Document& doc) const {
     const std::string_view line_end = settings().line_end;
     std::string service = "S7";
     if (!doc.description.empty()) service.append(" ").append(doc.description);
+    service = service_name(service);
     // The run's line, its text followed by a detail line (a literal "\n") for
     // each channel beyond a limit, as the plugin's long output has them.
     std::string out;
@@ -91,7 +99,7 @@ std::string CheckmkLocal::document_text(const Document& doc) const {
     out += line_end;
 
     const std::vector<std::string> keys = unique_keys(doc);
-    std::vector<std::string> names;
+    std::vector<std::string> names{service};
     std::size_t index = 0;
     for (const Entry& entry : doc.entries) {
         const auto* channel = std::get_if<Channel>(&entry);
@@ -101,20 +109,21 @@ std::string CheckmkLocal::document_text(const Document& doc) const {
         // apart by its key.
         std::string name(short_name(*channel));
         if (name.empty()) name = key;
-        if (std::find(names.begin(), names.end(), name) != names.end()) name.append(" ").append(key);
+        name = service_name(service + " " + name);
+        while (std::find(names.begin(), names.end(), name) != names.end()) name.append(" ").append(key);
         names.push_back(name);
-        // The run state warns by what it is, not by a level: its state is
-        // given, not computed.
+        // The state is the one every format decides, given, not computed by
+        // Checkmk from the levels: it takes a value on an upper level as
+        // beyond it, where our limits are strict. The levels draw the graph.
         const ChannelState state = channel_state(*channel);
-        const bool given = is_run_state(*channel);
-        out += given ? state_digit(state.state) : 'P';
+        out += state_digit(state.state);
         out += ' ';
-        append_service(out, service + " " + name);
+        append_service(out, name);
         out += ' ';
         out += metric(*channel, key);
         out += ' ';
         std::string shown = value_text(*channel);
-        if (given && state.state != State::Ok) shown.append(" (" + state.reason + ")");
+        if (state.state != State::Ok) shown.append(" (" + state.reason + ")");
         out += one_line_utf8(shown);
         out += line_end;
     }

@@ -78,6 +78,8 @@ CheckmkService service(std::string_view line) {
         rest.remove_prefix(s.item.size());
     }
     if (s.item.empty()) fail("no item");
+    // Checkmk's parser skips such a line without a word.
+    if (s.item.find('\'') != std::string::npos) fail("a quote inside the item");
     if (!rest.starts_with(' ')) fail("no blank after the item");
     rest.remove_prefix(1);
     const std::size_t perf_end = rest.find(' ');
@@ -97,7 +99,31 @@ CheckmkService service(std::string_view line) {
     return s;
 }
 
+// Whether the value is beyond the level as Checkmk reads it: an upper level
+// reached is beyond it, a lower one only when the value is below it.
+bool beyond(double value, const std::string& level) {
+    if (level.empty()) return false;
+    const std::size_t colon = level.find(':');
+    const std::string lo = colon == std::string::npos ? "" : level.substr(0, colon);
+    const std::string hi = colon == std::string::npos ? level : level.substr(colon + 1);
+    return (!hi.empty() && value >= std::strtod(hi.c_str(), nullptr)) ||
+           (!lo.empty() && value < std::strtod(lo.c_str(), nullptr));
+}
+
 }  // namespace
+
+int checkmk_shown_state(const CheckmkService& service) {
+    if (service.state != 'P') return service.state - '0';
+    int state = 0;
+    for (const CheckmkMetric& m : service.metrics) {
+        const double value = std::strtod(m.value.c_str(), nullptr);
+        if (beyond(value, m.crit))
+            state = 2;
+        else if (beyond(value, m.warn) && state < 1)
+            state = 1;
+    }
+    return state;
+}
 
 std::string checkmk_problem(std::string_view text, std::vector<CheckmkService>* services) {
     if (std::string problem = utf8_problem(text); !problem.empty()) return problem;
