@@ -67,8 +67,9 @@ std::string PrometheusText::document_text(const Document& doc) const {
     std::string out;
     out.reserve(512 + 256 * doc.entries.size());
     const std::string_view controller = doc.description;
-    // A controller read by several selections writes a file for each: the
-    // run's own metrics carry the selection, so that no two files share one.
+    // A controller read by several selections writes a file for each, and
+    // node_exporter drops a series two files share without a word: every
+    // series carries the selection.
     const std::string_view selection = doc.selection;
     const bool read = document_state(doc) != State::Unknown;
     append_family(out, "s7_up", "1 when the run read the controller's values, else 0 (s7_error says why).");
@@ -101,10 +102,13 @@ std::string PrometheusText::document_text(const Document& doc) const {
         append_family(out, "s7_value",
                       "A value the run read, by its address (key), as the profile names and scales it.");
         for (const auto& [channel, key] : values)
-            append_sample(
-                out, "s7_value",
-                {{"controller", controller}, {"key", key}, {"name", short_name(*channel)}, {"unit", channel->unit}},
-                shown_text(*channel));
+            append_sample(out, "s7_value",
+                          {{"controller", controller},
+                           {"selection", selection},
+                           {"key", key},
+                           {"name", short_name(*channel)},
+                           {"unit", channel->unit}},
+                          shown_text(*channel));
     }
     if (run_state) {
         append_family(out, "s7_cpu_run", "1 when the CPU is in RUN, else 0.");
@@ -121,7 +125,8 @@ std::string PrometheusText::document_text(const Document& doc) const {
                               "A limit from the profile: beyond warn_high or warn_low a value warns, beyond error_high "
                               "or error_low it is an error.");
             limits = true;
-            append_sample(out, "s7_limit", {{"controller", controller}, {"key", key}, {"kind", kind}},
+            append_sample(out, "s7_limit",
+                          {{"controller", controller}, {"selection", selection}, {"key", key}, {"kind", kind}},
                           values::limit_text(*value));
         }
     }
