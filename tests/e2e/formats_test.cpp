@@ -99,31 +99,31 @@ TEST(Formats, MonitorFormatsOfAGoodRun) {
          R"(s7_up{controller="Boiler house",selection="Input,Strt=0,No=3,State"} 1)"
          "\n# HELP s7_value A value the run read, by its address (key), as the profile names and scales it.\n"
          "# TYPE s7_value gauge\n"
-         R"(s7_value{controller="Boiler house",key="EW0",name="Pressure",unit="bar"} 300)"
+         R"(s7_value{controller="Boiler house",selection="Input,Strt=0,No=3,State",key="EW0",name="Pressure",unit="bar"} 300)"
          "\n"
-         R"(s7_value{controller="Boiler house",key="EW2",name="Level",unit="%"} 123)"
+         R"(s7_value{controller="Boiler house",selection="Input,Strt=0,No=3,State",key="EW2",name="Level",unit="%"} 123)"
          "\n"
-         R"(s7_value{controller="Boiler house",key="EW4",name="Setpoint",unit="Int"} -2)"
+         R"(s7_value{controller="Boiler house",selection="Input,Strt=0,No=3,State",key="EW4",name="Setpoint",unit="Int"} -2)"
          "\n# HELP s7_cpu_run 1 when the CPU is in RUN, else 0.\n# TYPE s7_cpu_run gauge\n"
          R"(s7_cpu_run{controller="Boiler house",selection="Input,Strt=0,No=3,State"} 1)"
          "\n# HELP s7_limit A limit from the profile: beyond warn_high or warn_low a value warns, beyond "
          "error_high or error_low it is an error.\n# TYPE s7_limit gauge\n"
-         R"(s7_limit{controller="Boiler house",key="EW0",kind="warn_high"} 200)"
+         R"(s7_limit{controller="Boiler house",selection="Input,Strt=0,No=3,State",key="EW0",kind="warn_high"} 200)"
          "\n",
          [](std::string_view) { return std::string(); }},
         {"checkmk",
          "1 \"S7 Boiler house\" - (SPS) Boiler house: Word-Values for Input\\nEW0: Pressure = 300 bar (warn above "
          "200)\n"
-         "P \"S7 Boiler house Pressure\" EW0=300;200 EW0: Pressure = 300 bar\n"
-         "P \"S7 Boiler house Level\" EW2=123 EW2: Level = 123 %\n"
-         "P \"S7 Boiler house Setpoint\" EW4=-2 EW4: Setpoint = -2 Int\n"
+         "1 \"S7 Boiler house Pressure\" EW0=300;200 EW0: Pressure = 300 bar (warn above 200)\n"
+         "0 \"S7 Boiler house Level\" EW2=123 EW2: Level = 123 %\n"
+         "0 \"S7 Boiler house Setpoint\" EW4=-2 EW4: Setpoint = -2 Int\n"
          "0 \"S7 Boiler house Run\" CPU=1;;;0;1 CPU: Run = 1\n",
          [](std::string_view text) { return checkmk_problem(text); }},
         {"influx",
-         "s7,controller=Boiler\\ house,key=EW0,name=Pressure,unit=bar value=300i,state=\"warning\"\n"
-         "s7,controller=Boiler\\ house,key=EW2,name=Level,unit=% value=123i,state=\"ok\"\n"
-         "s7,controller=Boiler\\ house,key=EW4,name=Setpoint,unit=Int value=-2i,state=\"ok\"\n"
-         "s7,controller=Boiler\\ house,key=CPU,name=Run value=1i,state=\"ok\"\n"
+         "s7,controller=Boiler\\ house,address=EW0,channel=Pressure,unit=bar value=300,state=\"warning\"\n"
+         "s7,controller=Boiler\\ house,address=EW2,channel=Level,unit=% value=123,state=\"ok\"\n"
+         "s7,controller=Boiler\\ house,address=EW4,channel=Setpoint,unit=Int value=-2,state=\"ok\"\n"
+         "s7,controller=Boiler\\ house,address=CPU,channel=Run value=1,state=\"ok\"\n"
          "s7_run,controller=Boiler\\ house,selection=Input\\,Strt\\=0\\,No\\=3\\,State ok=true,status=\"warning\","
          "message=\"(SPS) Boiler house: Word-Values for Input\"\n",
          [](std::string_view text) { return influx_problem(text); }},

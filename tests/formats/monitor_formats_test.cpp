@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "formats/channel_state.h"
 #include "formats/format_registry.h"
 #include "support/checkmk_check.h"
 #include "support/influx_check.h"
@@ -100,46 +101,46 @@ TEST(MonitorFormats, GoodRuns) {
              return good_run({pressure, level, flow, scaled, pump, counter, run_state(true)});
          },
          up_help + "s7_up" + run_labels + " 1\n" + value_help +
-             R"(s7_value{controller="Boiler house",key="EW0",name="Pressure",unit="bar"} 300
-s7_value{controller="Boiler house",key="EW2",name="Level",unit="%"} 42
-s7_value{controller="Boiler house",key="DB10.DBD4",name="Flow",unit="l/min"} 2.5
-s7_value{controller="Boiler house",key="EW4",name="Temperature",unit="degC"} 21.0
-s7_value{controller="Boiler house",key="DB10.DBX2.1",name="Pump",unit="Bool"} 1
-s7_value{controller="Boiler house",key="DB10.DBD8",name="Count",unit=""} 18446744073709551615
+             R"(s7_value{controller="Boiler house",selection="Input,Strt=0,No=2,State",key="EW0",name="Pressure",unit="bar"} 300
+s7_value{controller="Boiler house",selection="Input,Strt=0,No=2,State",key="EW2",name="Level",unit="%"} 42
+s7_value{controller="Boiler house",selection="Input,Strt=0,No=2,State",key="DB10.DBD4",name="Flow",unit="l/min"} 2.5
+s7_value{controller="Boiler house",selection="Input,Strt=0,No=2,State",key="EW4",name="Temperature",unit="degC"} 21.0
+s7_value{controller="Boiler house",selection="Input,Strt=0,No=2,State",key="DB10.DBX2.1",name="Pump",unit="Bool"} 1
+s7_value{controller="Boiler house",selection="Input,Strt=0,No=2,State",key="DB10.DBD8",name="Count",unit=""} 18446744073709551615
 )" + cpu_help +
              "s7_cpu_run" + run_labels + " 1\n" + limit_help +
-             R"(s7_limit{controller="Boiler house",key="EW0",kind="warn_high"} 200
-s7_limit{controller="Boiler house",key="EW0",kind="error_high"} 400
-s7_limit{controller="Boiler house",key="EW2",kind="warn_high"} 90
-s7_limit{controller="Boiler house",key="EW2",kind="warn_low"} 10
-s7_limit{controller="Boiler house",key="EW2",kind="error_low"} 5
+             R"(s7_limit{controller="Boiler house",selection="Input,Strt=0,No=2,State",key="EW0",kind="warn_high"} 200
+s7_limit{controller="Boiler house",selection="Input,Strt=0,No=2,State",key="EW0",kind="error_high"} 400
+s7_limit{controller="Boiler house",selection="Input,Strt=0,No=2,State",key="EW2",kind="warn_high"} 90
+s7_limit{controller="Boiler house",selection="Input,Strt=0,No=2,State",key="EW2",kind="warn_low"} 10
+s7_limit{controller="Boiler house",selection="Input,Strt=0,No=2,State",key="EW2",kind="error_low"} 5
 )",
          R"(1 "S7 Boiler house" - (SPS) Boiler house: Word-Values for Input\nEW0: Pressure = 300 bar (warn above 200)
-P "S7 Boiler house Pressure" EW0=300;200;400 EW0: Pressure = 300 bar
-P "S7 Boiler house Level" EW2=42;10:90;5: EW2: Level = 42 %
-P "S7 Boiler house Flow" DB10_DBD4=2.5 DB10.DBD4: Flow = 2.5 l/min
-P "S7 Boiler house Temperature" EW4=21.0 EW4: Temperature = 21.0 degC
-P "S7 Boiler house Pump" DB10_DBX2_1=1;;;0;1 DB10.DBX2.1: Pump = 1 Bool
-P "S7 Boiler house Count" DB10_DBD8=18446744073709551615 DB10.DBD8: Count = 18446744073709551615
+1 "S7 Boiler house Pressure" EW0=300;200;400 EW0: Pressure = 300 bar (warn above 200)
+0 "S7 Boiler house Level" EW2=42;10:90;5: EW2: Level = 42 %
+0 "S7 Boiler house Flow" DB10_DBD4=2.5 DB10.DBD4: Flow = 2.5 l/min
+0 "S7 Boiler house Temperature" EW4=21.0 EW4: Temperature = 21.0 degC
+0 "S7 Boiler house Pump" DB10_DBX2_1=1;;;0;1 DB10.DBX2.1: Pump = 1 Bool
+0 "S7 Boiler house Count" DB10_DBD8=18446744073709551615 DB10.DBD8: Count = 18446744073709551615
 0 "S7 Boiler house Run" CPU=1;;;0;1 CPU: Run = 1
 )",
-         R"(s7,controller=Boiler\ house,key=EW0,name=Pressure,unit=bar value=300i,state="warning"
-s7,controller=Boiler\ house,key=EW2,name=Level,unit=% value=42i,state="ok"
-s7,controller=Boiler\ house,key=DB10.DBD4,name=Flow,unit=l/min value=2.5,state="ok"
-s7,controller=Boiler\ house,key=EW4,name=Temperature,unit=degC value=21.0,state="ok"
-s7,controller=Boiler\ house,key=DB10.DBX2.1,name=Pump,unit=Bool value=1i,state="ok"
-s7,controller=Boiler\ house,key=DB10.DBD8,name=Count value=18446744073709551615u,state="ok"
-s7,controller=Boiler\ house,key=CPU,name=Run value=1i,state="ok"
+         R"(s7,controller=Boiler\ house,address=EW0,channel=Pressure,unit=bar value=300,state="warning"
+s7,controller=Boiler\ house,address=EW2,channel=Level,unit=% value=42,state="ok"
+s7,controller=Boiler\ house,address=DB10.DBD4,channel=Flow,unit=l/min value=2.5,state="ok"
+s7,controller=Boiler\ house,address=EW4,channel=Temperature,unit=degC value=21.0,state="ok"
+s7,controller=Boiler\ house,address=DB10.DBX2.1,channel=Pump,unit=Bool value=1,state="ok"
+s7,controller=Boiler\ house,address=DB10.DBD8,channel=Count value=18446744073709551615,state="ok"
+s7,controller=Boiler\ house,address=CPU,channel=Run value=1,state="ok"
 s7_run,controller=Boiler\ house,selection=Input\,Strt\=0\,No\=2\,State ok=true,status="warning",message="(SPS) Boiler house: Word-Values for Input"
 )"},
-        // Checkmk computes no state from a level for the run state: it is
-        // given, with why.
+        // The run state has no level: its state is given, with why, as
+        // every channel's is.
         {"a controller not in RUN",
          [] { return good_run({run_state(false)}, "(SPS) Boiler house: Word-Values for Input - the CPU is in STOP"); },
          up_help + "s7_up" + run_labels + " 1\n" + cpu_help + "s7_cpu_run" + run_labels + " 0\n",
          "1 \"S7 Boiler house\" - (SPS) Boiler house: Word-Values for Input - the CPU is in STOP\\nCPU: Run = 0 (the "
          "CPU is in STOP)\n1 \"S7 Boiler house Run\" CPU=0;;;0;1 CPU: Run = 0 (the CPU is in STOP)\n",
-         "s7,controller=Boiler\\ house,key=CPU,name=Run value=0i,state=\"warning\"\n"
+         "s7,controller=Boiler\\ house,address=CPU,channel=Run value=0,state=\"warning\"\n"
          "s7_run,controller=Boiler\\ house,selection=Input\\,Strt\\=0\\,No\\=2\\,State ok=true,status=\"warning\","
          "message=\"(SPS) Boiler house: Word-Values for Input - the CPU is in STOP\"\n"},
         // Two profile lines of one address and name: each its own series and
@@ -151,18 +152,18 @@ s7_run,controller=Boiler\ house,selection=Input\,Strt\=0\,No\=2\,State ok=true,s
                               channel("DB1.DBW2", "", "Int", "Int", std::int64_t{7})});
          },
          up_help + "s7_up" + run_labels + " 1\n" + value_help +
-             R"(s7_value{controller="Boiler house",key="DB1.DBW0",name="Raw",unit="Word"} 65535
-s7_value{controller="Boiler house",key="DB1.DBW0#2",name="Raw",unit="Int"} -1
-s7_value{controller="Boiler house",key="DB1.DBW2",name="",unit="Int"} 7
+             R"(s7_value{controller="Boiler house",selection="Input,Strt=0,No=2,State",key="DB1.DBW0",name="Raw",unit="Word"} 65535
+s7_value{controller="Boiler house",selection="Input,Strt=0,No=2,State",key="DB1.DBW0#2",name="Raw",unit="Int"} -1
+s7_value{controller="Boiler house",selection="Input,Strt=0,No=2,State",key="DB1.DBW2",name="",unit="Int"} 7
 )",
          R"(0 "S7 Boiler house" - (SPS) Boiler house: Word-Values for Input
-P "S7 Boiler house Raw" DB1_DBW0=65535 DB1.DBW0: Raw = 65535 Word
-P "S7 Boiler house Raw DB1.DBW0#2" DB1_DBW0_2=-1 DB1.DBW0: Raw = -1 Int
-P "S7 Boiler house DB1.DBW2" DB1_DBW2=7 DB1.DBW2:  = 7 Int
+0 "S7 Boiler house Raw" DB1_DBW0=65535 DB1.DBW0: Raw = 65535 Word
+0 "S7 Boiler house Raw DB1.DBW0#2" DB1_DBW0_2=-1 DB1.DBW0: Raw = -1 Int
+0 "S7 Boiler house DB1.DBW2" DB1_DBW2=7 DB1.DBW2:  = 7 Int
 )",
-         R"(s7,controller=Boiler\ house,key=DB1.DBW0,name=Raw,unit=Word value=65535i,state="ok"
-s7,controller=Boiler\ house,key=DB1.DBW0#2,name=Raw,unit=Int value=-1i,state="ok"
-s7,controller=Boiler\ house,key=DB1.DBW2,unit=Int value=7i,state="ok"
+         R"(s7,controller=Boiler\ house,address=DB1.DBW0,channel=Raw,unit=Word value=65535,state="ok"
+s7,controller=Boiler\ house,address=DB1.DBW0#2,channel=Raw,unit=Int value=-1,state="ok"
+s7,controller=Boiler\ house,address=DB1.DBW2,unit=Int value=7,state="ok"
 s7_run,controller=Boiler\ house,selection=Input\,Strt\=0\,No\=2\,State ok=true,status="ok",message="(SPS) Boiler house: Word-Values for Input"
 )"},
     };
@@ -210,12 +211,12 @@ TEST(MonitorFormats, EveryRunThatCouldNotReadSaysWhyAndItsCause) {
          up_help + "s7_up" + run_labels + " 0\n" + error_help +
              R"(s7_error{controller="Boiler house",selection="Input,Strt=0,No=2,State",cause="failure",message="Error 1009: I/O error: cannot write the trace file"} 1
 )" + value_help +
-             R"(s7_value{controller="Boiler house",key="EW0",name="Pressure",unit="bar"} 300
+             R"(s7_value{controller="Boiler house",selection="Input,Strt=0,No=2,State",key="EW0",name="Pressure",unit="bar"} 300
 )",
          R"(3 "S7 Boiler house" - Error 1009: I/O error: cannot write the trace file
-P "S7 Boiler house Pressure" EW0=300 EW0: Pressure = 300 bar
+0 "S7 Boiler house Pressure" EW0=300 EW0: Pressure = 300 bar
 )",
-         R"(s7,controller=Boiler\ house,key=EW0,name=Pressure,unit=bar value=300i,state="ok"
+         R"(s7,controller=Boiler\ house,address=EW0,channel=Pressure,unit=bar value=300,state="ok"
 s7_run,controller=Boiler\ house,selection=Input\,Strt\=0\,No\=2\,State ok=false,status="unknown",message="Error 1009: I/O error: cannot write the trace file"
 )"},
     };
@@ -223,54 +224,126 @@ s7_run,controller=Boiler\ house,selection=Input\,Strt\=0\,No\=2\,State ok=false,
 }
 
 // Profiles come from Windows probes, in Windows-1252, with whatever a name
-// holds: each format escapes what its grammar reserves, and a reader gets
-// the names back as they were.
+// holds: each format escapes what its grammar reserves, and its reader gets
+// the names back as they were where the grammar can carry them. Checkmk's
+// service names cannot hold quotes; an Influx tag cannot hold a backslash
+// before ',', '=' or a blank, or at its end; no line format holds a control
+// character or DEL. Windows-1252 becomes UTF-8.
 TEST(MonitorFormats, NamesOfAnyBytesComeBackAsTheyWere) {
-    Document doc = good_run({channel("EW0", "K\xFChlung \"a\\b\", x=1\\ \x01",
+    // Quotes, '|', '=', ',', blanks, backslashes (inside, before a blank, at
+    // the end), a control byte, DEL, UTF-8 and Windows-1252 bytes.
+    Document doc = good_run({channel("EW0", "K\xFChlung \"a\\b\" 'c'|d, x=1\\ \x01\x7F\xC3\xA9\\",
                                      "\xB0"
                                      "C\\",
                                      "Int", std::int64_t{7})});
-    doc.description =
-        "Kessel S\xFC"
-        "d";
-    const std::string name = "K\xC3\xBChlung \"a\\b\", x=1\\  ";
+    doc.description = "C:\\Kessel \"A\"\\";
+    const std::string name = "K\xC3\xBChlung \"a\\b\" 'c'|d, x=1\\   \xC3\xA9\\";
     const std::string unit =
         "\xC2\xB0"
         "C\\";
 
-    EXPECT_EQ(find_format("prometheus")->render(doc),
-              up_help +
-                  "s7_up{controller=\"Kessel S\xC3\xBC"
-                  "d\",selection=\"Input,Strt=0,No=2,State\"} 1\n" +
-                  value_help +
-                  "s7_value{controller=\"Kessel S\xC3\xBC"
-                  "d\",key=\"EW0\",name=\"K\xC3\xBChlung \\\"a\\\\b\\\", x=1\\\\  \",unit=\"\xC2\xB0"
-                  "C\\\\\"} 7\n");
+    const struct {
+        const char* format;
+        std::function<std::string(const std::string&)> read_back;
+        std::string expected;
+    } rows[] = {
+        {"prometheus", [](const std::string& text) { return text.substr(text.find("s7_value{")); },
+         "s7_value{controller=\"C:\\\\Kessel "
+         "\\\"A\\\"\\\\\",selection=\"Input,Strt=0,No=2,State\",key=\"EW0\",name=\"" +
+             std::string("K\xC3\xBChlung \\\"a\\\\b\\\" 'c'|d, x=1\\\\   \xC3\xA9\\\\") + "\",unit=\"\xC2\xB0" +
+             "C\\\\\"} 7\n"},
+        {"checkmk",
+         [](const std::string& text) {
+             std::vector<CheckmkService> services;
+             const std::string problem = checkmk_problem(text, &services);
+             if (!problem.empty()) return problem;
+             std::string items;
+             for (const CheckmkService& s : services) items.append(s.item).append("\n").append(s.text).append("\n");
+             return items;
+         },
+         // The quotes become '_', the rest stays.
+         "S7 C:\\Kessel _A_\\\n(SPS) Boiler house: Word-Values for Input\nS7 C:\\Kessel _A_\\ K\xC3\xBChlung _a\\b_ "
+         "_c_|d, x=1\\   \xC3\xA9\\\nEW0: " +
+             name + " = 7 " + unit + "\n"},
+        {"influx",
+         [](const std::string& text) {
+             std::vector<InfluxPoint> points;
+             const std::string problem = influx_problem(text, &points);
+             if (!problem.empty()) return problem;
+             std::string read;
+             for (const InfluxPoint& p : points) {
+                 for (const auto& [key, value] : p.tags) read.append(key).append("=").append(value).append("\n");
+                 for (const auto& [key, value] : p.fields) read.append(key).append("=").append(value).append("\n");
+             }
+             return read;
+         },
+         // The backslashes before a blank and at the end go from the tags;
+         // the message keeps every byte.
+         "controller=C:\\Kessel \"A\"\naddress=EW0\nchannel=K\xC3\xBChlung \"a\\b\" 'c'|d, x=1   \xC3\xA9\nunit=\xC2\xB0"
+         "C\nvalue=7\nstate=\"ok\"\ncontroller=C:\\Kessel \"A\"\nselection=Input,Strt=0,No=2,State\nok=true\n"
+         "status=\"ok\"\nmessage=\"(SPS) Boiler house: Word-Values for Input\"\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.format);
+        EXPECT_EQ(row.read_back(find_format(row.format)->render(doc)), row.expected);
+    }
+}
 
-    std::vector<CheckmkService> services;
-    const std::string checkmk = find_format("checkmk")->render(doc);
-    ASSERT_EQ(checkmk_problem(checkmk, &services), "") << checkmk;
-    ASSERT_EQ(services.size(), 2u);
-    EXPECT_EQ(services[0].item,
-              "S7 Kessel S\xC3\xBC"
-              "d");
-    EXPECT_EQ(services[1].item,
-              "S7 Kessel S\xC3\xBC"
-              "d K\xC3\xBChlung 'a\\b', x=1\\  ");
-    EXPECT_EQ(services[1].text, "EW0: " + name + " = 7 " + unit);
-
+// A run that could not read names the error in every format, a path's
+// backslashes and quotes included: the Influx message keeps each byte.
+TEST(MonitorFormats, AnErrorNamingAWindowsPathComesBackWhole) {
+    Document doc = with_channels({});
+    doc.description = "C:\\Kessel \"A\"\\";
+    const std::string message = "Error 1009: I/O error: cannot write \\\\server\\share\\s7 \"x\".json\\";
+    add_failure(doc, message, ErrorCause::Failure);
     std::vector<InfluxPoint> points;
     const std::string influx = find_format("influx")->render(doc);
     ASSERT_EQ(influx_problem(influx, &points), "") << influx;
-    ASSERT_EQ(points.size(), 2u);
-    using Pairs = std::vector<std::pair<std::string, std::string>>;
-    EXPECT_EQ(points[0].tags, (Pairs{{"controller",
-                                      "Kessel S\xC3\xBC"
-                                      "d"},
-                                     {"key", "EW0"},
-                                     {"name", name},
-                                     {"unit", unit}}));
-    EXPECT_EQ(points[0].fields, (Pairs{{"value", "7i"}, {"state", "\"ok\""}}));
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_EQ(points[0].fields.back(), (std::pair<std::string, std::string>{"message", "\"" + message + "\""}));
+    EXPECT_EQ(points[0].tags.front(), (std::pair<std::string, std::string>{"controller", "C:\\Kessel \"A\""}));
+}
+
+// The state Checkmk shows is the one every format decides, on and around
+// each limit: Checkmk takes a value that reaches an upper level as beyond it,
+// while a limit here is strict.
+TEST(MonitorFormats, CheckmkShowsTheStateTheOtherFormatsDecide) {
+    const std::optional<double> none;
+    const struct {
+        const char* what;
+        values::Value value;
+        values::Limits limits;
+        bool bit;
+        State state;
+    } cases[] = {
+        {"below warn>80", std::int64_t{79}, {80, none, none, none}, false, State::Ok},
+        {"on warn>80", std::int64_t{80}, {80, none, none, none}, false, State::Ok},
+        {"above warn>80", std::int64_t{81}, {80, none, none, none}, false, State::Warning},
+        {"on error>95 above warn>80", std::int64_t{95}, {80, none, 95, none}, false, State::Warning},
+        {"above error>95", std::int64_t{96}, {80, none, 95, none}, false, State::Critical},
+        {"on warn<10", std::int64_t{10}, {none, 10, none, none}, false, State::Ok},
+        {"below warn<10", std::int64_t{9}, {none, 10, none, none}, false, State::Warning},
+        {"on error<5 below warn<10", std::int64_t{5}, {none, 10, none, 5}, false, State::Warning},
+        {"below error<5", std::int64_t{4}, {none, 10, none, 5}, false, State::Critical},
+        {"a scaled value on warn>80.5", 80.5, {80.5, none, none, none}, false, State::Ok},
+        {"a scaled value just above it", 80.50000000000001, {80.5, none, none, none}, false, State::Warning},
+        {"a scaled value on error<-0.5", -0.5, {none, none, none, -0.5}, false, State::Ok},
+        {"a bit 0 with error>0", std::int64_t{0}, {none, none, 0, none}, false, State::Ok},
+        {"a bit 1 with error>0", std::int64_t{1}, {none, none, 0, none}, true, State::Critical},
+        {"a bit 1 with warn<1", std::int64_t{1}, {none, 1, none, none}, true, State::Ok},
+        {"a bit 0 with warn<1", std::int64_t{0}, {none, 1, none, none}, true, State::Warning},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Channel ch = channel("EW0", "Fault", "", c.bit ? "Bool" : "Int", c.value, c.limits);
+        if (std::holds_alternative<double>(c.value)) ch.decimals = 1;
+        std::vector<CheckmkService> services;
+        const std::string text = find_format("checkmk")->render(good_run({ch}));
+        ASSERT_EQ(checkmk_problem(text, &services), "") << text;
+        ASSERT_EQ(services.size(), 2u);
+        EXPECT_EQ(checkmk_shown_state(services[1]), static_cast<int>(c.state)) << text;
+        EXPECT_EQ(checkmk_shown_state(services[0]), static_cast<int>(c.state)) << text;
+    }
 }
 
 // Whoever reads the file or the agent's output reads the state from it:
@@ -312,7 +385,11 @@ TEST(MonitorFormats, TheGrammarsReadersRefuseWhatTheGrammarsDoNotAllow) {
         const char* text;
         bool influx_takes;
     } influx_cases[] = {
-        {"s7,a=b\\ c,d=e\\,f\\=g v=1i,w=2.5,x=-3e2,y=7u,z=true,s=\"q\\\"\\\\\"\n", true},
+        {"s7,a=b\\ c,d=e\\,f\\=g,h=i\\j\\\\k v=1i,w=2.5,x=-3e2,z=true,s=\"q\\\"\\\\\"\n", true},
+        {"s7 y=7u\n", false},                      // unsigned, refused by InfluxDB 1.x
+        {"s7,a=b\\\\ v=1\n", false},               // a tag value ending in a backslash ("\\\\" is two)
+        {"s7,a=\\\\ v=1\n", false},                // a tag value of backslashes alone
+        {"s7,a=b\x7F v=1\n", false},               // DEL
         {"s7 v=1i 1700000000000000000\n", false},  // a timestamp
         {"s7,a= v=1i\n", false},                   // an empty tag value
         {"s7,a=b=c v=1i\n", false},                // '=' unescaped in a tag
