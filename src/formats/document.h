@@ -92,7 +92,9 @@ struct Document {
     std::optional<std::string> early_error;
     ErrorCause early_cause = ErrorCause::Other;
     std::vector<std::string> plain_lines;  // outside any document: help, version
-    bool opened = false;                   // the header belongs to it
+    // For a person at a terminal (warnings, hints), where the format holds them.
+    std::vector<std::string> notes;
+    bool opened = false;  // the header belongs to it
     std::vector<Entry> entries;
     bool error = false;      // an error is in it
     bool ended = false;      // nothing may follow

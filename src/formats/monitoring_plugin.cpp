@@ -40,6 +40,8 @@ std::string MonitoringPlugin::document_text(const Document& doc) const {
         beyond += channel->name + " = " + shown_text(*channel) + (channel->unit.empty() ? "" : " " + channel->unit) +
                   " (" + cs.reason + ")" + std::string(settings().line_end);
     }
+    // A person's notes (a warning, a hint) close the long output.
+    for (const std::string& note : doc.notes) beyond.append(note).append(settings().line_end);
     replace_separator(status);
     replace_separator(beyond);
     if (!perf.empty()) status += std::string{' ', perfdata_separator, ' '} + perf;

@@ -8,7 +8,8 @@
 namespace formats {
 
 // Nagios keeps a CR inside the performance data it stores: lines end in LF.
-inline constexpr FormatSettings monitoring_plugin_settings{0, "\n", true};
+inline constexpr FormatSettings monitoring_plugin_settings{
+    .channel_cap = 0, .line_end = "\n", .takes_options = true, .notes_in_document = true, .note_line_end = "\n"};
 
 class MonitoringPlugin final : public OutputFormat {
 public:

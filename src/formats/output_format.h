@@ -26,6 +26,12 @@ struct FormatSettings {
     // -h, -V and -t SECONDS. Such a monitor kills the plugin after its own
     // time-out, so -t may shorten the run time limit, never lengthen it.
     bool takes_options = false;
+    // Lines for a person (warnings, hints) go into the document instead of
+    // standard error: a monitor that merges standard error into the output
+    // (Icinga 2) would show them before the status line.
+    bool notes_in_document = false;
+    // How a line on standard error ends.
+    std::string_view note_line_end = "\r\n";
 };
 
 class OutputFormat {

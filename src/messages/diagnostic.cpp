@@ -6,9 +6,8 @@
 
 namespace messages {
 
-void diagnostic(std::string_view program, std::string_view text) {
-    // CR LF like every other line the program writes, on every platform.
-    const std::string line = std::string(program) + ": " + std::string(text) + "\r\n";
+void diagnostic(std::string_view program, std::string_view text, std::string_view line_end) {
+    const std::string line = std::string(program) + ": " + std::string(text) + std::string(line_end);
     platform::write_stderr(line.data(), line.size());
 }
 

@@ -5,7 +5,7 @@
 
 namespace messages {
 
-// One line on standard error: "program: text".
-void diagnostic(std::string_view program, std::string_view text);
+// One line on standard error: "program: text" and the line end.
+void diagnostic(std::string_view program, std::string_view text, std::string_view line_end);
 
 }  // namespace messages

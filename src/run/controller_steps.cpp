@@ -5,7 +5,6 @@
 #include <functional>
 
 #include "formats/output_format.h"
-#include "messages/diagnostic.h"
 #include "messages/hints.h"
 #include "messages/messages.h"
 #include "platform/platform.h"
@@ -14,6 +13,7 @@
 #include "plc/item_read.h"
 #include "plc/refusal.h"
 #include "plc/wire_checks.h"
+#include "run/person_notes.h"
 #include "text/text.h"
 #include "trace/byte_dump.h"
 #include "trace/connection_lines.h"
@@ -86,7 +86,7 @@ bool succeeded_else_reported(const StartUp& startup, Results& results, int resul
     }
     const FailureText failure = failure_text(startup, result, hint_of);
     report_failure(results, label, failure.text, failure.cause);
-    if (failure.hinted) messages::diagnostic(startup.program, text::trimmed(label) + ": " + failure.text);
+    if (failure.hinted) tell_again(startup, results.document, text::trimmed(label) + ": " + failure.text);
     return false;
 }
 

@@ -1,11 +1,11 @@
 #include "run/run_sequence.h"
 
-#include "messages/diagnostic.h"
 #include "messages/messages.h"
 #include "platform/platform.h"
 #include "plc/client.h"
 #include "run/controller_steps.h"
 #include "run/cpu_state_step.h"
+#include "run/person_notes.h"
 #include "settings/channel_plan.h"
 #include "settings/parameter_line.h"
 #include "settings/profile.h"
@@ -75,20 +75,20 @@ int run_sensor(const StartUp& given_startup, Results& results, const std::vector
     if (!platform::is_regular_file(profile_path)) {
         formats::add_early_error(doc, messages::profile_missing(profile_path), formats::ErrorCause::ProfileMissing);
         // Whoever starts it by hand without arguments learns where to look.
-        if (arguments.empty()) messages::diagnostic(startup.program, messages::see_help);
+        if (arguments.empty()) tell(startup, doc, messages::see_help);
         return 0;
     }
     const settings::Selection selection = settings::interpret_selection(parameter_line);
     // The run goes on without the words it does not know; whoever wrote them
     // learns what they probably meant.
     const std::vector<std::string> selection_warnings = settings::stray_word_warnings(selection);
-    for (const std::string& warning : selection_warnings) messages::diagnostic(startup.program, warning);
+    for (const std::string& warning : selection_warnings) tell(startup, doc, warning);
 
     const std::string trace_path = startup.base_directory + separator + "Profiler.Trc";
     platform::CreateError trace_error;
     if (selection.traced && !trace::open_trace_log(results.trace, trace_path, &trace_error)) {
         formats::add_early_error(doc, messages::trace_file_failed, formats::ErrorCause::TraceFile);
-        messages::diagnostic(startup.program, messages::trace_file_not_opened(trace_path, trace_error));
+        tell(startup, doc, messages::trace_file_not_opened(trace_path, trace_error));
         write_document(startup, results);
         platform::sleep_ms(trace_failure_pause_ms);
         return 0;
@@ -109,8 +109,7 @@ int run_sensor(const StartUp& given_startup, Results& results, const std::vector
     if (const std::vector<std::string> missing = settings::missing_keys(profile); !missing.empty()) {
         formats::add_early_error(doc, messages::profile_invalid_lacking(missing, profile.keys_without_blank),
                                  formats::ErrorCause::ProfileInvalid);
-        messages::diagnostic(startup.program,
-                             messages::profile_lacks(profile_path, missing, profile.keys_without_blank));
+        tell(startup, doc, messages::profile_lacks(profile_path, missing, profile.keys_without_blank));
         return 0;
     }
     // "Lines" with no line to read is an error, never an empty success.
@@ -170,7 +169,7 @@ int failure_exit(const StartUp& startup, Results& results, const std::exception&
         trace::flush_trace_log(results.trace);
     } catch (const IoFailure&) {
     }
-    messages::diagnostic(startup.program, failure.what());
+    tell_again(startup, results.document, failure.what());
     return 1;
 }
 

@@ -39,18 +39,30 @@ sim::Memory plant() {
                       "DB30.DBB0=40 FE 24 0C 9F BE 76 C9"});
 }
 
+// What the notes of a run are: warnings the document does not hold, or the
+// document's own error again.
+enum class Notes { Warnings, DocumentsError };
+
 // Runs the four programs in dir with args: each must print its document, and
-// write each note, after its name, on standard error. A sensor program exits
+// a sensor program write each note, after its name, on standard error. The
+// plugin writes nothing there (Icinga 2 would show it before the status
+// line): a warning closes its long output instead. A sensor program exits
 // with exit_code, the plugin with plugin_exit_code.
 void expect_four(const TempDir& dir, const Texts& args, const Documents& expected, const Texts& notes = {},
-                 int exit_code = 0, int plugin_exit_code = 0) {
+                 int exit_code = 0, int plugin_exit_code = 0, Notes kind = Notes::Warnings) {
     for (std::size_t i = 0; i < 4; ++i) {
         const Program& program = *programs[i];
         SCOPED_TRACE(program.name);
         const ProcessResult r = run_in(dir, program, args);
-        EXPECT_EQ(r.out, expected[i]);
-        std::string err;
-        for (const std::string& note : notes) err.append(program.program).append(": ").append(note).append("\r\n");
+        const bool plugin = &program == &plugin_program;
+        std::string out = expected[i], err;
+        for (const std::string& note : notes) {
+            if (!plugin)
+                err.append(program.program).append(": ").append(note).append("\r\n");
+            else if (kind == Notes::Warnings)
+                out.append(note).append("\n");
+        }
+        EXPECT_EQ(r.out, out);
         EXPECT_EQ(r.err, err);
         EXPECT_EQ(r.exit_code, &program == &plugin_program ? plugin_exit_code : exit_code);
     }
@@ -332,7 +344,7 @@ TEST(Lines, ARefusedItemShowsNoValueAndNamesItsProfileLines) {
         for (std::size_t i = 0; i < 4; ++i) expected[i] = error_document(*programs[i], c.error);
         // As every refusal: exit code 0 (the document carries the error), the
         // plugin's UNKNOWN 3.
-        expect_four(dir, {"Plc1.txt", "Lines"}, expected, {c.error}, 0, 3);
+        expect_four(dir, {"Plc1.txt", "Lines"}, expected, {c.error}, 0, 3, Notes::DocumentsError);
         const ProcessResult traced = run_in(dir, xml_program, {"Plc1.txt", "Lines", "Profiler.Prf"});
         EXPECT_EQ(traced.out, expected[0]);
         const Texts trace = trace_messages(dir.read("Profiler.Trc"));
@@ -373,7 +385,7 @@ TEST(Lines, ATagSelectsItsLinesAndOptionsOfAnAreaSelectionAreLeftOut) {
     EXPECT_EQ(trace_lines(dir, "SPS CPU-Status: "), Texts{"SPS CPU-Status: RUN"});
 
     // Options of an area selection change nothing and are named, on
-    // standard error and in the trace.
+    // standard error (the plugin: in its long output) and in the trace.
     const Texts notes{",Strt=2 does not apply to Lines and is left out: Lines reads every address line of the profile",
                       ",No=4 does not apply to Lines and is left out: Lines reads every address line of the profile",
                       ",Real does not apply to Lines and is left out: each line's type part gives its type"};
@@ -449,7 +461,7 @@ TEST(Lines, ASelectionThatReadsNoLineEndsBeforeConnecting) {
         const Documents expected{"<Prtg>\r\n\r\n<Error>1</Error>\r\n<Text>" + c.error + "</Text>\r\n\r\n</Prtg>\r\n",
                                  c.error + "\r\n", c.error + "\r\n", "S7 UNKNOWN - " + c.error + "\n"};
         const Texts notes = c.parse_failure ? Texts{c.error.substr(std::string("Error 1009: ").size())} : Texts{};
-        expect_four(dir, {"Plc1.txt", c.selection}, expected, notes, c.parse_failure ? 1 : 0, 3);
+        expect_four(dir, {"Plc1.txt", c.selection}, expected, notes, c.parse_failure ? 1 : 0, 3, Notes::DocumentsError);
     }
 }
 
