@@ -26,6 +26,7 @@ std::vector<Known> area_words() {
             words.push_back({row.walk_word, false});
     words.push_back({merkers_word, false});
     words.push_back({overview_word, false});
+    words.push_back({lines_word, false});
     return words;
 }
 

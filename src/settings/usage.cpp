@@ -35,9 +35,10 @@ std::string type_overrides() {
 void selection_lines(formats::Document& doc) {
     const std::int64_t merker_words = plc::merker_byte_limit / 2;
     lines(doc, {
-                   "Reads up to " + decimal_text(max_word_count) +
-                       " words of one memory area of a Siemens S7 controller or LOGO!",
-                   "module named in PROFILE and prints one channel per word.",
+                   "Reads a Siemens S7 controller or LOGO! module named in PROFILE: up to " +
+                       decimal_text(max_word_count) + " words",
+                   "of one memory area, or every address line of the profile (Lines), and prints",
+                   "one channel per value.",
                    "",
                    "SELECTION: an area word followed directly by its options:",
                    "  Input, Output, Merker or DBase=n (data block n)  with ,Strt=ADDRESS,No=COUNT",
@@ -49,6 +50,7 @@ void selection_lines(formats::Document& doc) {
                    "                          32-bit signed or unsigned, 32-bit float, 64-bit",
                    "                          signed or unsigned, 64-bit float), whatever the",
                    "                          profile says",
+                   "  ,State  also the CPU's run state, as a last channel (1 in RUN, else 0)",
                    "Profiler.Prf anywhere writes the trace log Profiler.Trc in the working directory.",
                    "Merker reads take at most " + decimal_text(merker_words) + " words (" +
                        decimal_text(plc::merker_byte_limit) + " bytes); a larger No= reads " +

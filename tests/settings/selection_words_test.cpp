@@ -48,9 +48,11 @@ TEST(StraySelectionWords, NamedWithWhatTheyResemble) {
         {"Plc1.txt input,No=2", {"input is no area word: did you mean Input?"}},
         {"Plc1.txt overview,Group=4", {"overview is no area word: did you mean OverView?"}},
         {"Plc1.txt DBase10,Strt=0,No=2", {"DBase10 is no area word: did you mean DBase=10?"}},
+        {"Plc1.txt lines", {"lines is no area word: did you mean Lines?"}},
+        {"Plc1.txt Line", {"Line is no area word: did you mean Lines?"}},
         // A profile name with a blank: its second word stands where the area word belongs.
         {"My Plant.txt Input,No=2",
-         {"Plant.txt is no area word; the area words are Input, Output, Merker, DBase=n, Merkers, OverView"}},
+         {"Plant.txt is no area word; the area words are Input, Output, Merker, DBase=n, Merkers, OverView, Lines"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
