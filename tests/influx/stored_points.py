@@ -4,7 +4,8 @@ tests/influx/run-influx-test. Each command prints one problem a line and
 nothing when the server holds what it should.
 
   values URL DB DOC...           every s7 line's value and state, by its address
-  readme URL DB QUERY DOC...     the README's query reads the documents' values
+  readme URL DB QUERIES DOC...   each query of the file QUERIES (a line each)
+                                 returns the documents' lines it asks for
   run URL DB DOC OK              the s7_run line: its tags and fields, ok as OK
   names URL DB CONTROLLER MESSAGE [ADDRESS CHANNEL UNIT]...
                                  the tags and the message byte for byte (an
@@ -51,8 +52,12 @@ def tag_text(text):
     return text
 
 
+class Number(str):
+    """A field written as a number, as its text."""
+
+
 def field_value(text):
-    """A string field as its text, a boolean as bool, a number as its text."""
+    """A string field as its text, a boolean as bool, a number as Number."""
     if text.startswith('"'):
         out, i = [], 1
         while i < len(text) - 1:
@@ -63,7 +68,7 @@ def field_value(text):
         return "".join(out)
     if text in ("true", "false"):
         return text == "true"
-    return text
+    return Number(text)
 
 
 def parse_line(line):
@@ -169,23 +174,40 @@ def values(server, paths):
             yield f"{address}: stored states {states}, the documents wrote {[p.get('state') for p in points]}"
 
 
-def readme(server, query, paths):
-    named = re.search(r"\"address\"\s*=\s*'([^']*)'", query)
-    if not named:
-        yield f"the README's query names no address tag: {query}"
-        return
-    address = named.group(1)
-    want = [
-        fields.get("value")
-        for measurement, tags, fields in documents(paths)
-        if measurement == "s7" and tags.get("address") == address
-    ]
-    if not want:
-        yield f"no document has a line with address {address}"
-    rows = server.rows(query)
-    stored = [row.get("value") for row in rows]
-    if not same_numbers(stored, want):
-        yield f"{query}: returns {stored}, the documents wrote {want}"
+def influxql_text(literal):
+    """The text of an InfluxQL string literal's inside."""
+    return re.sub(r"\\(.)", r"\1", literal)
+
+
+def readme(server, queries, paths):
+    """Each query of the form SELECT "a", "b" FROM "m" WHERE "t" = 'v' AND ...
+    returns the fields a, b of the documents' lines m whose tags match."""
+    lines = documents(paths)
+    for query in queries:
+        form = re.fullmatch(r'SELECT (.+) FROM "(\w+)" WHERE (.+?);?', query)
+        if not form:
+            yield f"cannot read the README's query: {query}"
+            continue
+        columns = [column.strip().strip('"') for column in form.group(1).split(",")]
+        conditions = re.findall(r"\"(\w+)\" = '((?:[^'\\]|\\.)*)'", form.group(3))
+        if " AND ".join(f'"{tag}" = \'{value}\'' for tag, value in conditions) != form.group(3):
+            yield f"cannot read the README's query (only tag = 'text' AND ...): {query}"
+            continue
+        want = [
+            [fields.get(column) for column in columns]
+            for measurement, tags, fields in lines
+            if measurement == form.group(2)
+            and all(tags.get(tag) == influxql_text(value) for tag, value in conditions)
+        ]
+        if not want:
+            yield f"no document has a line the query asks for: {query}"
+        stored = [[row.get(column) for column in columns] for row in server.rows(query)]
+        if len(stored) != len(want) or not all(
+            same_numbers([s], [w]) if isinstance(w, Number) else s == w
+            for got, wrote in zip(stored, want)
+            for s, w in zip(got, wrote)
+        ):
+            yield f"{query}: returns {stored}, the documents wrote {want}"
 
 
 def run(server, path, ok):
@@ -238,7 +260,8 @@ def main(argv):
     if command == "values":
         problems = values(server, rest)
     elif command == "readme":
-        problems = readme(server, rest[0], rest[1:])
+        with open(rest[0], encoding="utf-8") as f:
+            problems = readme(server, f.read().splitlines(), rest[1:])
     elif command == "run":
         problems = run(server, rest[0], rest[1])
     elif command == "names":
