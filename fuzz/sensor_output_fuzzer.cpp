@@ -14,8 +14,10 @@
 // decimal with one dot and no exponent that reads back as the same float or
 // double;
 // plain lines are the whole output in every format; the JSON document and the
-// discovery rows of any document are one line of valid JSON, whatever bytes
-// the names hold.
+// discovery rows of any document are one line of valid JSON, and the Checkmk
+// and Influx documents are what their strict readers take (no quote in a
+// service name, no control byte or DEL, no tag ending in a backslash),
+// whatever bytes the names hold.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -31,6 +33,8 @@
 #include "formats/document.h"
 #include "formats/format_registry.h"
 #include "fuzz_check.h"
+#include "support/checkmk_check.h"
+#include "support/influx_check.h"
 #include "support/json_check.h"
 #include "text/text.h"
 
@@ -334,6 +338,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(json_problem(json).empty());
             FUZZ_CHECK(json.find('\n') == json.size() - 1);
         }
+        FUZZ_CHECK(checkmk_problem(find_format("checkmk")->render(run)).empty());
+        FUZZ_CHECK(influx_problem(find_format("influx")->render(run)).empty());
     }
     if (ending == Ending::PlainLines) {
         FUZZ_CHECK(document == message + "\r\n");

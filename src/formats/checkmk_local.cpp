@@ -27,9 +27,10 @@ void append_service(std::string& out, std::string_view name) {
     out += '"';
 }
 
-// Letters, digits and '_': "DB10.DBX2.1" gives "DB10_DBX2_1".
+// Letters, digits and '_': "DB10.DBX2.1" gives "DB10_DBX2_1"; a metric
+// needs a name, also where a channel has no address.
 std::string metric_name(std::string_view key) {
-    std::string name(key);
+    std::string name(key.empty() ? "value" : key);
     for (char& c : name) {
         const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
         if (!word) c = '_';
@@ -110,7 +111,7 @@ std::string CheckmkLocal::document_text(const Document& doc) const {
         std::string name(short_name(*channel));
         if (name.empty()) name = key;
         name = service_name(service + " " + name);
-        while (std::find(names.begin(), names.end(), name) != names.end()) name.append(" ").append(key);
+        while (std::find(names.begin(), names.end(), name) != names.end()) name = service_name(name + " " + key);
         names.push_back(name);
         // The state is the one every format decides, given, not computed by
         // Checkmk from the levels: it takes a value on an upper level as
