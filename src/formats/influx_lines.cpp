@@ -11,21 +11,18 @@ namespace {
 
 bool special_in_tag(char c) { return c == ',' || c == '=' || c == ' '; }
 
-// ",name=value" with ',', '=' and blanks escaped. InfluxDB reads every other
-// '\' as itself and has no escape for one, so backslashes just before one of
-// them (whose escape they would spoil) or at the end (which it refuses) cannot
-// be written: they are left out. Line protocol has no empty tag value: such a
-// tag is left out.
+// ",name=value" with ',', '=' and blanks escaped. InfluxDB takes a character
+// after a '\' as escaped and unescapes only those three, so every other '\'
+// stands for itself, also one before an escape. At the end one cannot be
+// written (InfluxDB refuses the line): such backslashes are left out. Line
+// protocol has no empty tag value: such a tag is left out.
 void append_tag(std::string& out, std::string_view name, std::string_view bytes) {
     std::string value;
     const auto drop_backslashes = [&value] {
         while (!value.empty() && value.back() == '\\') value.pop_back();
     };
     for (char c : one_line_utf8(bytes)) {
-        if (special_in_tag(c)) {
-            drop_backslashes();
-            value += '\\';
-        }
+        if (special_in_tag(c)) value += '\\';
         value += c;
     }
     drop_backslashes();

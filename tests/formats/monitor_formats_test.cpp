@@ -226,9 +226,9 @@ s7_run,controller=Boiler\ house,selection=Input\,Strt\=0\,No\=2\,State ok=false,
 // Profiles come from Windows probes, in Windows-1252, with whatever a name
 // holds: each format escapes what its grammar reserves, and its reader gets
 // the names back as they were where the grammar can carry them. Checkmk's
-// service names cannot hold quotes; an Influx tag cannot hold a backslash
-// before ',', '=' or a blank, or at its end; no line format holds a control
-// character or DEL. Windows-1252 becomes UTF-8.
+// service names cannot hold quotes; an Influx tag cannot end in a backslash;
+// no line format holds a control character or DEL. Windows-1252 becomes
+// UTF-8.
 TEST(MonitorFormats, NamesOfAnyBytesComeBackAsTheyWere) {
     // Quotes, '|', '=', ',', blanks, backslashes (inside, before a blank, at
     // the end), a control byte, DEL, UTF-8 and Windows-1252 bytes.
@@ -277,9 +277,10 @@ TEST(MonitorFormats, NamesOfAnyBytesComeBackAsTheyWere) {
              }
              return read;
          },
-         // The backslashes before a blank and at the end go from the tags;
-         // the message keeps every byte.
-         "controller=C:\\Kessel \"A\"\naddress=EW0\nchannel=K\xC3\xBChlung \"a\\b\" 'c'|d, x=1   \xC3\xA9\nunit=\xC2\xB0"
+         // The backslashes at the end go from the tags; the message keeps
+         // every byte.
+         "controller=C:\\Kessel \"A\"\naddress=EW0\nchannel=K\xC3\xBChlung \"a\\b\" 'c'|d, x=1\\   "
+         "\xC3\xA9\nunit=\xC2\xB0"
          "C\nvalue=7\nstate=\"ok\"\ncontroller=C:\\Kessel \"A\"\nselection=Input,Strt=0,No=2,State\nok=true\n"
          "status=\"ok\"\nmessage=\"(SPS) Boiler house: Word-Values for Input\"\n"},
     };

@@ -48,17 +48,17 @@ private:
     }
 
     // Up to an unescaped character of ends, unescaped as InfluxDB 1.6 does:
-    // a '\\' escapes the character after it, but only ',', '=' and a blank
-    // lose it ("\\\\" stays two backslashes); an unescaped one of forbidden
-    // fails, and so does a name ending in a backslash, which it refuses.
+    // a character after a '\' is escaped, and only ',', '=' and a blank lose
+    // the '\' ("a\\ b" is "a\ b"); an unescaped one of forbidden fails, and
+    // so does a name ending in a backslash, which it refuses.
     std::string name(std::string_view ends, std::string_view forbidden, const char* what) {
         std::string out;
         while (at_ < line_.size()) {
             const char c = line_[at_];
             if (c == '\\' && at_ + 1 < line_.size()) {
-                if (std::string_view(",= ").find(line_[at_ + 1]) == std::string_view::npos) out += c;
-                out += line_[at_ + 1];
-                at_ += 2;
+                const bool unescaped = std::string_view(",= ").find(line_[at_ + 1]) != std::string_view::npos;
+                out += unescaped ? line_[at_ + 1] : c;
+                at_ += unescaped ? 2 : 1;
                 continue;
             }
             if (ends.find(c) != std::string_view::npos) break;

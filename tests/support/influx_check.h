@@ -20,7 +20,8 @@ struct InfluxPoint {
 // field=value[,field=value...]: the measurement, tag keys and values and
 // field keys not empty, ',', '=' and blanks in them escaped with '\'; as
 // InfluxDB 1.6 reads them, a '\' before any other character stands for
-// itself ("\\" is two), and a name may not end in one (it refuses the line);
+// itself (also before an escape: "a\\ b" is "a\ b"), and a name may not end
+// in one (it refuses the line);
 // a field value a float, an integer with 'i' (not 'u', which InfluxDB 1.x
 // refuses), a boolean or a string in quotes with '"' and '\' escaped; no
 // field or tag twice, no timestamp (ours have none: Telegraf stamps them).
