@@ -55,6 +55,12 @@ inline constexpr Range lines_more{194, 196, "tests/e2e/lines_test.cpp"};
 // 200-205 the server, 206-208 the program; 209 is refused before it listens.
 inline constexpr Range simulator{200, 209, "tests/sim/plc_simulator_test.cpp, tests/sim/sim_program_test.cpp"};
 inline constexpr Range wine{210, 211, "tests/windows/run-wine-tests"};
+// 212 the simulator, 213 influxd (ports 8086 and 8088).
+inline constexpr Range influx{212, 213, "tests/influx/run-influx-test"};
+// 214 the simulator; nothing listens on 216.
+inline constexpr Range icinga{214, 216, "tests/icinga/run-icinga-test"};
+// Nothing listens here.
+inline constexpr Range influx_refused{217, 217, "tests/influx/run-influx-test"};
 inline constexpr Range worker_start{219, 219, "tests/sim/worker_start_test.cpp"};
 inline constexpr Range bench{220, 229, "bench/run"};
 // 230 the simulator; nothing listens on 231.
@@ -95,6 +101,9 @@ inline constexpr std::array ranges{nobody,
                                    lines_more,
                                    simulator,
                                    wine,
+                                   influx,
+                                   icinga,
+                                   influx_refused,
                                    worker_start,
                                    bench,
                                    nagios,
