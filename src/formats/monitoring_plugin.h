@@ -9,7 +9,7 @@ namespace formats {
 
 // Nagios keeps a CR inside the performance data it stores: lines end in LF.
 inline constexpr FormatSettings monitoring_plugin_settings{
-    .channel_cap = 0, .line_end = "\n", .takes_options = true, .notes_in_document = true, .note_line_end = "\n"};
+    .channel_cap = 0, .line_end = "\n", .takes_options = true, .notes_in_document = true};
 
 class MonitoringPlugin final : public OutputFormat {
 public:

@@ -30,8 +30,6 @@ struct FormatSettings {
     // standard error: a monitor that merges standard error into the output
     // (Icinga 2) would show them before the status line.
     bool notes_in_document = false;
-    // How a line on standard error ends.
-    std::string_view note_line_end = "\r\n";
 };
 
 class OutputFormat {

@@ -19,6 +19,7 @@ std::string_view without_equals(std::string_view key) { return key.substr(0, key
 
 std::vector<Known> area_words() {
     std::vector<Known> words;
+    words.reserve(plc::areas.size() + 3);  // with Merkers, OverView and Lines
     for (const plc::AreaRow& row : plc::areas)
         if (row.area == plc::Area::DataBlock)
             words.push_back({without_equals(row.keyword), true});
