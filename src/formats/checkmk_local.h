@@ -13,10 +13,10 @@ class CheckmkLocal final : public OutputFormat {
 public:
     CheckmkLocal() : OutputFormat(checkmk_local_settings) {}
     // 0 for every document that went out: the agent shows the states in it.
-    int exit_code(const Document& doc, int orderly_code) const override;
+    int exit_code(const document::Document& doc, int orderly_code) const override;
 
 private:
-    std::string document_text(const Document& doc) const override;
+    std::string document_text(const document::Document& doc) const override;
 };
 
 }  // namespace formats

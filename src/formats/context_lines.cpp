@@ -5,6 +5,9 @@
 
 namespace formats {
 
+using document::Channel;
+using document::Document;
+
 std::string channel_key(std::string_view channel_name) {
     std::string key(channel_name);
     for (char& c : key)

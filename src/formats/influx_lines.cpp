@@ -1,11 +1,16 @@
 #include "formats/influx_lines.h"
 
-#include "formats/channel_state.h"
-#include "formats/document_status.h"
+#include "document/channel_state.h"
+#include "document/document_status.h"
 #include "formats/text_decoding.h"
 #include "values/value_text.h"
 
 namespace formats {
+
+using document::Channel;
+using document::Document;
+using document::Entry;
+using document::State;
 
 namespace {
 

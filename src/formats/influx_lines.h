@@ -14,10 +14,10 @@ public:
     InfluxLines() : OutputFormat(influx_lines_settings) {}
     // 0 for every document that went out: Telegraf drops the output of a
     // command that fails, and "s7_run" says whether the run read.
-    int exit_code(const Document& doc, int orderly_code) const override;
+    int exit_code(const document::Document& doc, int orderly_code) const override;
 
 private:
-    std::string document_text(const Document& doc) const override;
+    std::string document_text(const document::Document& doc) const override;
 };
 
 }  // namespace formats

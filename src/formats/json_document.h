@@ -16,10 +16,10 @@ public:
     JsonDocument() : OutputFormat(json_document_settings) {}
     // 0 for every document that went out: the monitor reads the state from
     // it, not from the exit code.
-    int exit_code(const Document& doc, int orderly_code) const override;
+    int exit_code(const document::Document& doc, int orderly_code) const override;
 
 private:
-    std::string document_text(const Document& doc) const override;
+    std::string document_text(const document::Document& doc) const override;
 };
 
 }  // namespace formats

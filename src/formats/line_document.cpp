@@ -5,6 +5,12 @@
 
 namespace formats {
 
+using document::Channel;
+using document::ClosingText;
+using document::Document;
+using document::DocumentError;
+using document::Entry;
+
 std::string line_document(const Document& doc, std::string_view line_end,
                           const std::function<void(std::string& out, const Channel&)>& append_channel) {
     std::string out;

@@ -7,6 +7,10 @@
 
 namespace formats {
 
+using document::Channel;
+using document::Document;
+using document::Entry;
+
 namespace {
 
 bool is_channel(const Entry& entry) { return std::holds_alternative<Channel>(entry); }

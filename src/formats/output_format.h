@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "formats/document.h"
+#include "document/document.h"
 
 namespace formats {
 
@@ -39,20 +39,20 @@ public:
     const FormatSettings& settings() const { return settings_; }
     // The whole document as standard output takes it, its channels past the
     // cap left out; plain lines (help, version) alone when it has them.
-    std::string render(const Document& doc) const;
+    std::string render(const document::Document& doc) const;
     // The process's exit code, from the code of the run's end (0 for an
     // orderly end, 1 for the failure exit).
-    virtual int exit_code(const Document&, int orderly_code) const { return orderly_code; }
+    virtual int exit_code(const document::Document&, int orderly_code) const { return orderly_code; }
 
 private:
-    virtual std::string document_text(const Document& doc) const = 0;
+    virtual std::string document_text(const document::Document& doc) const = 0;
     FormatSettings settings_;
 };
 
 // Renders the document and writes it out, once: to standard output, or with
 // a file named to that file, replacing it whole (help and the version still
 // go to standard output). Throws IoFailure when its output cannot take it.
-void flush_document(Document& doc, const OutputFormat& format, const std::string& file = {});
+void flush_document(document::Document& doc, const OutputFormat& format, const std::string& file = {});
 
 // Appends the line and the line end.
 void append_line(std::string& out, std::string_view line, std::string_view line_end);

@@ -6,6 +6,8 @@
 
 namespace formats {
 
+using document::Channel;
+
 void replace_separator(std::string& text) {
     for (char& c : text)
         if (c == perfdata_separator) c = separator_stand_in;

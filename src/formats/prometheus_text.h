@@ -15,10 +15,10 @@ class PrometheusText final : public OutputFormat {
 public:
     PrometheusText() : OutputFormat(prometheus_text_settings) {}
     // 0 for every document that went out: s7_up says whether the run read.
-    int exit_code(const Document& doc, int orderly_code) const override;
+    int exit_code(const document::Document& doc, int orderly_code) const override;
 
 private:
-    std::string document_text(const Document& doc) const override;
+    std::string document_text(const document::Document& doc) const override;
 };
 
 }  // namespace formats

@@ -11,6 +11,12 @@
 
 namespace formats {
 
+using document::Channel;
+using document::ClosingText;
+using document::Document;
+using document::DocumentError;
+using document::Entry;
+
 namespace {
 
 // The line end is part of the fixed texts below as well.

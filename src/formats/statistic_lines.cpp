@@ -5,6 +5,9 @@
 
 namespace formats {
 
+using document::Channel;
+using document::Document;
+
 std::string StatisticLines::document_text(const Document& doc) const {
     const std::string_view end = settings().line_end;
     return line_document(doc, end, [end](std::string& out, const Channel& channel) {

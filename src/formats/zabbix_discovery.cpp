@@ -1,11 +1,18 @@
 #include "formats/zabbix_discovery.h"
 
-#include "formats/channel_state.h"
-#include "formats/document_status.h"
+#include "document/channel_state.h"
+#include "document/document_status.h"
 #include "formats/json_text.h"
 #include "values/value_text.h"
 
 namespace formats {
+
+using document::Channel;
+using document::Document;
+using document::Entry;
+using document::limit_names;
+using document::LimitName;
+using document::State;
 
 namespace {
 

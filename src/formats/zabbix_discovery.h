@@ -12,10 +12,10 @@ class ZabbixDiscovery final : public OutputFormat {
 public:
     ZabbixDiscovery() : OutputFormat(zabbix_discovery_settings) {}
     // 0 for every document that went out, as for the JSON document.
-    int exit_code(const Document& doc, int orderly_code) const override;
+    int exit_code(const document::Document& doc, int orderly_code) const override;
 
 private:
-    std::string document_text(const Document& doc) const override;
+    std::string document_text(const document::Document& doc) const override;
 };
 
 }  // namespace formats

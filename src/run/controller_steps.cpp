@@ -54,14 +54,14 @@ using HintOf = std::function<messages::Hint(int result)>;
 struct FailureText {
     std::string text;
     bool hinted = false;
-    formats::ErrorCause cause = formats::ErrorCause::Other;
+    document::ErrorCause cause = document::ErrorCause::Other;
 };
 
 // Snap7's words first; the hint follows them only. (A negative result names
 // no refusal, so it gets no hint.)
 FailureText failure_text(const StartUp& startup, int result, const HintOf& hint_of) {
     if (past_wait_deadline(startup))
-        return {messages::run_time_limit_reached(startup.time_limit.count()), false, formats::ErrorCause::TimeLimit};
+        return {messages::run_time_limit_reached(startup.time_limit.count()), false, document::ErrorCause::TimeLimit};
     const std::optional<std::string> error = snap7_result_text(result);
     if (!error) return {std::string(messages::no_error_text)};
     const messages::Hint hint = hint_of ? hint_of(result) : messages::Hint{};
@@ -70,9 +70,9 @@ FailureText failure_text(const StartUp& startup, int result, const HintOf& hint_
 
 // A failed call: traced, and its error, with its cause, goes into the document.
 void report_failure(Results& results, std::string_view label, std::string_view error,
-                    formats::ErrorCause cause = formats::ErrorCause::Other) {
+                    document::ErrorCause cause = document::ErrorCause::Other) {
     trace::call_failed(results.trace, label, error);
-    formats::add_error(results.document, text::trimmed(label) + ": " + std::string(error), cause);
+    document::add_error(results.document, text::trimmed(label) + ": " + std::string(error), cause);
 }
 
 // The call result check: true for 0; otherwise the failure is traced and
@@ -147,11 +147,11 @@ bool connect_s7(const RunSettings& run, const plc::Client& client, Results& resu
         case plc::RackSlot::Fits: break;
         case plc::RackSlot::RackOutside:
             report_failure(results, messages::unit_connection, messages::rack_outside(profile.rack, plc::max_rack),
-                           formats::ErrorCause::RackSlot);
+                           document::ErrorCause::RackSlot);
             return false;
         case plc::RackSlot::SlotOutside:
             report_failure(results, messages::unit_connection, messages::slot_outside(profile.slot, plc::max_slot),
-                           formats::ErrorCause::RackSlot);
+                           document::ErrorCause::RackSlot);
             return false;
     }
     int result = plc::connect_to(client, profile.controller_address, profile.rack, profile.slot);
@@ -202,15 +202,15 @@ void show_channel(const settings::PlannedChannel& channel, std::span<const std::
         trace::value_not_finite(results.trace, channel.name, channel.type, bytes, channel.offset);
         return;
     }
-    formats::Channel shown;
+    document::Channel shown;
     shown.name = channel.name;
-    shown.key = formats::name_key(channel.name);
-    shown.type = bit ? formats::bit_type : values::row_of(channel.type).name;
+    shown.key = document::name_key(channel.name);
+    shown.type = bit ? document::bit_type : values::row_of(channel.type).name;
     shown.unit = channel.unit;
     shown.value = value;
     shown.bit = bit;
     if (channel.presentation < 0) {
-        formats::add_channel(results.document, std::move(shown));
+        document::add_channel(results.document, std::move(shown));
         return;
     }
     const values::Presentation& p = presentations[static_cast<std::size_t>(channel.presentation)];
@@ -227,7 +227,7 @@ void show_channel(const settings::PlannedChannel& channel, std::span<const std::
     shown.lookup = p.lookup;
     // A scaled bit shows other values than 0 and 1.
     shown.bit = bit && !p.scale;
-    formats::add_channel(results.document, std::move(shown));
+    document::add_channel(results.document, std::move(shown));
 }
 
 void show_area(const settings::AreaPlan& area, const plc::AreaReply& reply, Results& results) {
@@ -244,7 +244,7 @@ void show_area(const settings::AreaPlan& area, const plc::AreaReply& reply, Resu
 void trace_channels_left_out(const RunSettings& run, Results& results) {
     const auto shown =
         std::count_if(results.document.entries.begin(), results.document.entries.end(),
-                      [](const formats::Entry& e) { return std::holds_alternative<formats::Channel>(e); });
+                      [](const document::Entry& e) { return std::holds_alternative<document::Channel>(e); });
     const int limit = output_format(run.startup).settings().channel_cap;
     if (limit > 0 && shown > limit) trace::channels_left_out(results.trace, shown - limit, limit);
 }
@@ -288,7 +288,7 @@ bool read_clock(const plc::Client& client, Results& results) {
         time = plc::read_clock(client);
     } catch (...) {
         trace::fatal_error(results.trace, messages::clock_failed);
-        formats::add_fatal_error(results.document, messages::clock_failed);
+        document::add_fatal_error(results.document, messages::clock_failed);
         return false;
     }
     trace::controller_clock(results.trace, time);

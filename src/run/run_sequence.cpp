@@ -49,7 +49,7 @@ bool choose_output(StartUp& startup, Results& results, std::vector<std::string>&
 }
 
 int run_sensor(const StartUp& given_startup, Results& results, const std::vector<std::string>& given_arguments) {
-    formats::Document& doc = results.document;
+    document::Document& doc = results.document;
     StartUp startup = given_startup;
     std::vector<std::string> arguments = given_arguments;
     if (program_format(startup).settings().takes_options) {
@@ -73,7 +73,7 @@ int run_sensor(const StartUp& given_startup, Results& results, const std::vector
         platform::is_absolute_path(profile_name) ? profile_name : startup.base_directory + separator + profile_name;
 
     if (!platform::is_regular_file(profile_path)) {
-        formats::add_early_error(doc, messages::profile_missing(profile_path), formats::ErrorCause::ProfileMissing);
+        document::add_early_error(doc, messages::profile_missing(profile_path), document::ErrorCause::ProfileMissing);
         // Whoever starts it by hand without arguments learns where to look.
         if (arguments.empty()) tell(startup, doc, messages::see_help);
         return 0;
@@ -87,7 +87,7 @@ int run_sensor(const StartUp& given_startup, Results& results, const std::vector
     const std::string trace_path = startup.base_directory + separator + "Profiler.Trc";
     platform::CreateError trace_error;
     if (selection.traced && !trace::open_trace_log(results.trace, trace_path, &trace_error)) {
-        formats::add_early_error(doc, messages::trace_file_failed, formats::ErrorCause::TraceFile);
+        document::add_early_error(doc, messages::trace_file_failed, document::ErrorCause::TraceFile);
         tell(startup, doc, messages::trace_file_not_opened(trace_path, trace_error));
         write_document(startup, results);
         platform::sleep_ms(trace_failure_pause_ms);
@@ -95,28 +95,29 @@ int run_sensor(const StartUp& given_startup, Results& results, const std::vector
     }
 
     if (selection.walked.empty() && !selection.reads_lines) {
-        formats::add_early_error(doc, messages::selection_names_no_area(doc.selection), formats::ErrorCause::Selection);
+        document::add_early_error(doc, messages::selection_names_no_area(doc.selection),
+                                  document::ErrorCause::Selection);
         return 0;
     }
     if (selection.word_count <= 0 && !selection.reads_lines) {
-        formats::add_early_error(doc, messages::selection_reads_no_word(doc.selection, selection.walks_overview),
-                                 formats::ErrorCause::Selection);
+        document::add_early_error(doc, messages::selection_reads_no_word(doc.selection, selection.walks_overview),
+                                  document::ErrorCause::Selection);
         return 0;
     }
 
     settings::Profile profile = read_profile(profile_path, selection);
     doc.description = profile.description;
     if (const std::vector<std::string> missing = settings::missing_keys(profile); !missing.empty()) {
-        formats::add_early_error(doc, messages::profile_invalid_lacking(missing, profile.keys_without_blank),
-                                 formats::ErrorCause::ProfileInvalid);
+        document::add_early_error(doc, messages::profile_invalid_lacking(missing, profile.keys_without_blank),
+                                  document::ErrorCause::ProfileInvalid);
         tell(startup, doc, messages::profile_lacks(profile_path, missing, profile.keys_without_blank));
         return 0;
     }
     // "Lines" with no line to read is an error, never an empty success.
     // ",Tag=" without a name would read every line unasked.
     if (selection.reads_lines && (profile.lines.empty() || (selection.tag_given && selection.tag.empty()))) {
-        formats::add_early_error(doc, messages::selection_reads_no_line(doc.selection, selection.tag, profile.tags),
-                                 formats::ErrorCause::Selection);
+        document::add_early_error(doc, messages::selection_reads_no_line(doc.selection, selection.tag, profile.tags),
+                                  document::ErrorCause::Selection);
         return 0;
     }
     settings::read_numbers(profile);
@@ -130,7 +131,7 @@ int run_sensor(const StartUp& given_startup, Results& results, const std::vector
     plc::Client client;
     client.create();
     limit_waits(settings, client);
-    formats::open_document(doc);
+    document::open_document(doc);
     const bool connected = connect(settings, client, results);
     if (connected) {
         // S7 controllers show their clock; a LOGO! has none to ask.
@@ -145,11 +146,11 @@ int run_sensor(const StartUp& given_startup, Results& results, const std::vector
             read_and_show(settings, client, results);
         if (!doc.error) {
             if (run_state) add_run_state_channel(doc, *run_state);
-            formats::add_closing_text(
+            document::add_closing_text(
                 doc, closing_text(selection, profile) + (run_state ? run_state_remark(*run_state) : ""));
         }
     }
-    formats::end_document(doc);
+    document::end_document(doc);
     end_connection(client, results, connected);
     return 0;
 }
@@ -160,7 +161,7 @@ void write_document(const StartUp& startup, Results& results) {
 
 int failure_exit(const StartUp& startup, Results& results, const std::exception& failure) {
     // The monitor gets a document it can read, with the failure in it.
-    formats::add_failure(results.document, messages::run_failed(failure.what()), formats::ErrorCause::Failure);
+    document::add_failure(results.document, messages::run_failed(failure.what()), document::ErrorCause::Failure);
     try {
         write_document(startup, results);
     } catch (const IoFailure&) {

@@ -16,8 +16,8 @@ namespace {
 
 using text::decimal_text;
 
-void lines(formats::Document& doc, std::initializer_list<std::string> texts) {
-    for (const std::string& text : texts) formats::add_plain_line(doc, text);
+void lines(document::Document& doc, std::initializer_list<std::string> texts) {
+    for (const std::string& text : texts) document::add_plain_line(doc, text);
 }
 
 // ",Int ,Bcd ,Word ...": every type an override can name.
@@ -32,7 +32,7 @@ std::string type_overrides() {
 }
 
 // What every program reads from its parameters.
-void selection_lines(formats::Document& doc) {
+void selection_lines(document::Document& doc) {
     const std::int64_t merker_words = plc::merker_byte_limit / 2;
     lines(doc, {
                    "Reads a Siemens S7 controller or LOGO! module named in PROFILE: up to " +
@@ -65,7 +65,7 @@ void selection_lines(formats::Document& doc) {
 
 // The options every program takes anywhere among its arguments, with the
 // names of the format registry wrapped under their description.
-void output_option_lines(formats::Document& doc) {
+void output_option_lines(document::Document& doc) {
     const std::string indent(17, ' ');
     std::vector<std::string> texts{"  --format=NAME  write the document in another format than the program's own:"};
     std::string line = indent;
@@ -85,12 +85,12 @@ void output_option_lines(formats::Document& doc) {
                                "                 it whole: a reader never sees half of it",
                                "  Both may stand before or after the other arguments; see the section",
                                "  \"Formats for other monitors\" of README.md.", ""});
-    for (const std::string& text : texts) formats::add_plain_line(doc, text);
+    for (const std::string& text : texts) document::add_plain_line(doc, text);
 }
 
 }  // namespace
 
-void usage(formats::Document& doc, std::string_view program) {
+void usage(document::Document& doc, std::string_view program) {
     const std::string p(program);
     lines(doc, {"usage: " + p + " PROFILE SELECTION [Profiler.Prf] [,TYPE] [# comment]",
                 "       " + p + " --help | --version", ""});
@@ -112,7 +112,7 @@ void usage(formats::Document& doc, std::string_view program) {
                });
 }
 
-void plugin_usage(formats::Document& doc, std::string_view program) {
+void plugin_usage(document::Document& doc, std::string_view program) {
     const std::string p(program);
     const std::string limit = decimal_text(formats::run_time_limit.count());
     lines(doc, {"usage: " + p + " [-t SECONDS] PROFILE SELECTION [Profiler.Prf] [,TYPE]",
@@ -134,8 +134,8 @@ void plugin_usage(formats::Document& doc, std::string_view program) {
                });
 }
 
-void version(formats::Document& doc, std::string_view program, std::string_view number, std::string_view date) {
-    formats::add_plain_line(doc, std::string(program) + " " + std::string(number) + " (" + std::string(date) + ")");
+void version(document::Document& doc, std::string_view program, std::string_view number, std::string_view date) {
+    document::add_plain_line(doc, std::string(program) + " " + std::string(number) + " (" + std::string(date) + ")");
 }
 
 }  // namespace settings

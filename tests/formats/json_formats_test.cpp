@@ -12,6 +12,7 @@
 
 namespace {
 
+using namespace document;
 using namespace formats;
 
 Channel channel(std::string key, std::string name, std::string unit, std::string type, values::Value value,

@@ -8,13 +8,14 @@
 #include <functional>
 #include <string>
 
-#include "formats/channel_state.h"
+#include "document/channel_state.h"
 #include "formats/format_registry.h"
 #include "support/checkmk_check.h"
 #include "support/influx_check.h"
 
 namespace {
 
+using namespace document;
 using namespace formats;
 
 Channel channel(std::string key, std::string name, std::string unit, std::string type, values::Value value,

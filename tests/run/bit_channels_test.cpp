@@ -30,8 +30,8 @@ std::string profile_of(const std::vector<std::string>& lines) {
 
 // The document of a run of the selection over the profile lines, every area
 // of the read answering with the first of bytes.
-formats::Document run_lines(const std::string& selection_text, const std::vector<std::string>& lines,
-                            const std::vector<std::uint8_t>& bytes, std::string_view format = "prtg") {
+document::Document run_lines(const std::string& selection_text, const std::vector<std::string>& lines,
+                             const std::vector<std::uint8_t>& bytes, std::string_view format = "prtg") {
     const settings::Selection selection = settings::interpret_parameter_line("Plc1.txt " + selection_text);
     const settings::Profile profile = settings::read_profile_text(profile_of(lines), selection);
     const settings::ChannelPlan plan = settings::plan_channels(selection, profile);
@@ -44,19 +44,19 @@ formats::Document run_lines(const std::string& selection_text, const std::vector
     run::Results results;
     plc::Client client;
     client.create();
-    formats::open_document(results.document);
+    document::open_document(results.document);
     run::read_and_show({startup, selection, profile, plan}, client, results);
-    formats::add_closing_text(results.document, "done");
-    formats::end_document(results.document);
+    document::add_closing_text(results.document, "done");
+    document::end_document(results.document);
     return std::move(results.document);
 }
 
 // Each channel as "name = value (unit)".
-std::vector<std::string> channels(const formats::Document& doc) {
+std::vector<std::string> channels(const document::Document& doc) {
     std::vector<std::string> out;
-    for (const formats::Entry& entry : doc.entries)
-        if (const auto* c = std::get_if<formats::Channel>(&entry))
-            out.push_back(c->name + " = " + formats::shown_text(*c) + " (" + c->unit + ")");
+    for (const document::Entry& entry : doc.entries)
+        if (const auto* c = std::get_if<document::Channel>(&entry))
+            out.push_back(c->name + " = " + document::shown_text(*c) + " (" + c->unit + ")");
     return out;
 }
 
@@ -172,7 +172,7 @@ TEST(BitChannels, PlanDecodesEachBitFromItsByteAndLeavesTheRequestAsItIs) {
 
 TEST(BitChannels, BitLineInEveryFormat) {
     const std::vector<std::string> lines{"* E2.0: Pump running", "* E2.1: Burner on;;error<1"};
-    const formats::Document doc = run_lines("Input,Strt=2,No=1", lines, bytes);
+    const document::Document doc = run_lines("Input,Strt=2,No=1", lines, bytes);
     EXPECT_EQ(rendered(doc),
               "\r\n<Prtg>\r\n"
               "\r\n<Result><Channel>E2.0: Pump running</Channel>\r\n<Unit>Custom</Unit>\r\n"
@@ -211,7 +211,7 @@ TEST(BitChannels, SettingsOnABitLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        const formats::Document doc = run_lines("Input,Strt=2,No=1", {c.line}, bytes);
+        const document::Document doc = run_lines("Input,Strt=2,No=1", {c.line}, bytes);
         const std::string xml = rendered(doc);
         EXPECT_NE(xml.find("</Channel>\r\n" + c.xml + "</Result>"), std::string::npos) << xml;
         const std::string plugin = rendered(doc, "plugin");

@@ -57,15 +57,15 @@ TEST(ChannelCap, ChannelsPastTheFormatsLimitAreLeftOutAndTraced) {
 }
 
 TEST(ChannelCap, XmlShowsTheFirstFiftyChannels) {
-    formats::Document doc;
-    formats::open_document(doc);
+    document::Document doc;
+    document::open_document(doc);
     for (int i = 0; i < 52; ++i) {
         std::string name = "C";
         name += std::to_string(i);
-        formats::add_channel(doc, name, "", std::int64_t{i});
+        document::add_channel(doc, name, "", std::int64_t{i});
     }
-    formats::add_closing_text(doc, "done");
-    formats::end_document(doc);
+    document::add_closing_text(doc, "done");
+    document::end_document(doc);
     const std::string xml = rendered(doc);
     EXPECT_NE(xml.find("<Channel>C49</Channel>"), std::string::npos);
     EXPECT_EQ(xml.find("<Channel>C50</Channel>"), std::string::npos);

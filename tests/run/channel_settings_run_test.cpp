@@ -19,7 +19,7 @@ const std::string head = "IP-Addr....: 127.0.0.1\r\nSPS-Rack...: 0\r\nSPS-Slot..
 
 // The document of a run over bytes at EW0.. (DB20.DBW0.. for a data-block line)
 // with the word line.
-formats::Document run_line(const std::string& line, const std::vector<std::uint8_t>& bytes) {
+document::Document run_line(const std::string& line, const std::vector<std::uint8_t>& bytes) {
     fake::reset();
     fake::script().item_bytes[line.starts_with("* DB") ? plc::DataBlock : plc::Inputs] = bytes;
     const std::string area = line.starts_with("* DB") ? "DBase=20" : "Input";
@@ -31,15 +31,15 @@ formats::Document run_line(const std::string& line, const std::vector<std::uint8
     run::Results results;
     plc::Client client;
     client.create();
-    formats::open_document(results.document);
+    document::open_document(results.document);
     run::read_and_show({startup, selection, profile, plan}, client, results);
-    formats::add_closing_text(results.document, "done");
-    formats::end_document(results.document);
+    document::add_closing_text(results.document, "done");
+    document::end_document(results.document);
     return std::move(results.document);
 }
 
 // The XML elements between the channel's name and its value, one per line.
-std::string xml_elements(const formats::Document& doc) {
+std::string xml_elements(const document::Document& doc) {
     const std::string xml = rendered(doc);
     const std::size_t from = xml.find("</Channel>\r\n");
     const std::size_t to = xml.find("<Value>");
@@ -50,7 +50,7 @@ std::string xml_elements(const formats::Document& doc) {
     return elements;
 }
 
-std::string xml_value(const formats::Document& doc) {
+std::string xml_value(const document::Document& doc) {
     const std::string xml = rendered(doc);
     const std::size_t from = xml.find("<Value>") + 7;
     return xml.substr(from, xml.find("</Value>") - from);
@@ -150,7 +150,7 @@ TEST(ChannelSettingsRun, WordLineGivesChannel) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        const formats::Document doc = run_line(c.line, c.bytes);
+        const document::Document doc = run_line(c.line, c.bytes);
         EXPECT_EQ(xml_elements(doc), c.elements);
         EXPECT_EQ(xml_value(doc), c.value);
         const std::string statistic = rendered(doc, "statistic");
@@ -162,9 +162,9 @@ TEST(ChannelSettingsRun, WordLineGivesChannel) {
 
 TEST(ChannelSettingsRun, LimitsJudgeTheValueShown) {
     // 79.96 shows as 80.0 with one place: not above 80; 80.06 shows as 80.1.
-    const formats::Document at = run_line("* EW0: T;;scale=0,10000,0,100;decimals=1;warn>80", {0x1F, 0x3C});
+    const document::Document at = run_line("* EW0: T;;scale=0,10000,0,100;decimals=1;warn>80", {0x1F, 0x3C});
     EXPECT_EQ(rendered(at, "plugin").substr(0, 6), "S7 OK ");
-    const formats::Document above = run_line("* EW0: T;;scale=0,10000,0,100;decimals=1;warn>80", {0x1F, 0x46});
+    const document::Document above = run_line("* EW0: T;;scale=0,10000,0,100;decimals=1;warn>80", {0x1F, 0x46});
     EXPECT_EQ(rendered(above, "plugin").substr(0, 11), "S7 WARNING ");
 }
 
