@@ -4,7 +4,7 @@
 
 #include "document/channel_state.h"
 #include "document/document_status.h"
-#include "formats/text_decoding.h"
+#include "text/text_decoding.h"
 #include "values/value_text.h"
 
 namespace formats {
@@ -21,7 +21,7 @@ namespace {
 // '"' nor '\'' (its parser skips a line whose name holds one, without a
 // word), each of them a '_'.
 std::string service_name(std::string_view bytes) {
-    std::string text = one_line_utf8(bytes);
+    std::string text = text::one_line_utf8(bytes);
     std::replace_if(
         text.begin(), text.end(), [](char c) { return c == '"' || c == '\''; }, '_');
     return text;
@@ -102,7 +102,7 @@ std::string CheckmkLocal::document_text(const Document& doc) const {
         const ChannelState state = channel_state(*channel);
         if (state.state != State::Ok) text.append("\\n").append(value_text(*channel)).append(" (" + state.reason + ")");
     }
-    out += one_line_utf8(text);
+    out += text::one_line_utf8(text);
     out += line_end;
 
     const std::vector<std::string> keys = unique_keys(doc);
@@ -131,7 +131,7 @@ std::string CheckmkLocal::document_text(const Document& doc) const {
         out += ' ';
         std::string shown = value_text(*channel);
         if (state.state != State::Ok) shown.append(" (" + state.reason + ")");
-        out += one_line_utf8(shown);
+        out += text::one_line_utf8(shown);
         out += line_end;
     }
     return out;

@@ -2,7 +2,7 @@
 
 #include "document/channel_state.h"
 #include "document/document_status.h"
-#include "formats/text_decoding.h"
+#include "text/text_decoding.h"
 #include "values/value_text.h"
 
 namespace formats {
@@ -26,7 +26,7 @@ void append_tag(std::string& out, std::string_view name, std::string_view bytes)
     const auto drop_backslashes = [&value] {
         while (!value.empty() && value.back() == '\\') value.pop_back();
     };
-    for (char c : one_line_utf8(bytes)) {
+    for (char c : text::one_line_utf8(bytes)) {
         if (special_in_tag(c)) value += '\\';
         value += c;
     }
@@ -42,7 +42,7 @@ void append_tag(std::string& out, std::string_view name, std::string_view bytes)
 void append_string_field(std::string& out, std::string_view name, std::string_view bytes) {
     out += name;
     out += "=\"";
-    for (char c : one_line_utf8(bytes)) {
+    for (char c : text::one_line_utf8(bytes)) {
         if (c == '"' || c == '\\') out += '\\';
         out += c;
     }

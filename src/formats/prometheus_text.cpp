@@ -4,7 +4,7 @@
 
 #include "document/channel_state.h"
 #include "document/document_status.h"
-#include "formats/text_decoding.h"
+#include "text/text_decoding.h"
 #include "values/value_text.h"
 
 namespace formats {
@@ -29,7 +29,7 @@ using Label = std::pair<std::string_view, std::string_view>;
 // A label value: UTF-8 on one line, '\' and '"' escaped (a line end cannot
 // occur in it any more).
 void append_label_value(std::string& out, std::string_view bytes) {
-    for (char c : one_line_utf8(bytes)) {
+    for (char c : text::one_line_utf8(bytes)) {
         if (c == '\\' || c == '"') out += '\\';
         out += c;
     }
