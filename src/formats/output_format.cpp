@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/platform.h"
-#include "text/failure.h"
-
 namespace formats {
 
 using document::Channel;
@@ -24,24 +21,6 @@ Document capped(const Document& doc, int cap) {
 }
 
 }  // namespace
-
-void flush_document(Document& doc, const OutputFormat& format, const std::string& file) {
-    if (doc.written) return;
-    doc.written = true;
-    const std::string text = format.render(doc);
-    // Help and the version are for whoever asked, not for the file.
-    if (!file.empty() && doc.plain_lines.empty()) {
-        std::string error;
-        if (!platform::replace_file(file, text, error)) {
-            std::string message = "cannot write ";
-            message.append(file).append(": ").append(error);
-            throw IoFailure(message);
-        }
-    } else if (!text.empty() && !platform::write_stdout(text.data(), text.size())) {
-        throw IoFailure("cannot write to standard output");
-    }
-    doc.delivered = true;
-}
 
 void append_line(std::string& out, std::string_view line, std::string_view line_end) {
     out.append(line);

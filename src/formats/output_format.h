@@ -4,19 +4,12 @@
 // names them; the program's format is a start-up setting.
 #pragma once
 
-#include <chrono>
 #include <string>
 #include <string_view>
 
 #include "document/document.h"
 
 namespace formats {
-
-// Every run ends within this time, whatever the controller does: PRTG stops
-// waiting for an EXE sensor after 60 s by default and then shows nothing.
-inline constexpr std::chrono::seconds run_time_limit{30};
-// The shortest run time limit -t gives.
-inline constexpr std::chrono::seconds min_time_limit{1};
 
 struct FormatSettings {
     // The channels a document shows at most, the first ones; 0: all.
@@ -48,11 +41,6 @@ private:
     virtual std::string document_text(const document::Document& doc) const = 0;
     FormatSettings settings_;
 };
-
-// Renders the document and writes it out, once: to standard output, or with
-// a file named to that file, replacing it whole (help and the version still
-// go to standard output). Throws IoFailure when its output cannot take it.
-void flush_document(document::Document& doc, const OutputFormat& format, const std::string& file = {});
 
 // Appends the line and the line end.
 void append_line(std::string& out, std::string_view line, std::string_view line_end);

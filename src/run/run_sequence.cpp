@@ -5,6 +5,7 @@
 #include "plc/client.h"
 #include "run/controller_steps.h"
 #include "run/cpu_state_step.h"
+#include "run/document_output.h"
 #include "run/person_notes.h"
 #include "settings/channel_plan.h"
 #include "settings/parameter_line.h"
@@ -156,7 +157,7 @@ int run_sensor(const StartUp& given_startup, Results& results, const std::vector
 }
 
 void write_document(const StartUp& startup, Results& results) {
-    formats::flush_document(results.document, output_format(startup), startup.output_file);
+    flush_document(results.document, output_format(startup), startup.output_file);
 }
 
 int failure_exit(const StartUp& startup, Results& results, const std::exception& failure) {

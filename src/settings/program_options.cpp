@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "formats/format_registry.h"
-#include "formats/output_format.h"
 #include "messages/messages.h"
+#include "settings/time_limits.h"
 #include "settings/usage.h"
 #include "text/text.h"
 #include "version.h"
@@ -93,8 +93,8 @@ bool take_options(std::vector<std::string>& arguments, std::chrono::seconds& tim
         }
         const std::string seconds_text = taken + 1 < arguments.size() ? arguments[taken + 1] : "";
         std::int32_t seconds = 0;
-        const std::int64_t min_seconds = formats::min_time_limit.count();
-        const std::int64_t max_seconds = formats::run_time_limit.count();
+        const std::int64_t min_seconds = min_time_limit.count();
+        const std::int64_t max_seconds = run_time_limit.count();
         if (!text::try_parse_integer(seconds_text, seconds) || seconds < min_seconds || seconds > max_seconds) {
             document::add_early_error(
                 doc,

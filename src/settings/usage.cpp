@@ -7,6 +7,7 @@
 #include "formats/statistic_lines.h"
 #include "plc/areas.h"
 #include "settings/parameter_line.h"
+#include "settings/time_limits.h"
 #include "text/text.h"
 #include "values/value_types.h"
 
@@ -114,13 +115,13 @@ void usage(document::Document& doc, std::string_view program) {
 
 void plugin_usage(document::Document& doc, std::string_view program) {
     const std::string p(program);
-    const std::string limit = decimal_text(formats::run_time_limit.count());
+    const std::string limit = decimal_text(run_time_limit.count());
     lines(doc, {"usage: " + p + " [-t SECONDS] PROFILE SELECTION [Profiler.Prf] [,TYPE]",
                 "       " + p + " -h | --help | -V | --version", ""});
     selection_lines(doc);
     lines(doc, {
-                   "  -t, --timeout SECONDS  end the run within SECONDS (" +
-                       decimal_text(formats::min_time_limit.count()) + " to " + limit + "; default " + limit + ")",
+                   "  -t, --timeout SECONDS  end the run within SECONDS (" + decimal_text(min_time_limit.count()) +
+                       " to " + limit + "; default " + limit + ")",
                    "",
                });
     output_option_lines(doc);
