@@ -21,9 +21,9 @@
 
 #include "fuzz_check.h"
 #include "platform/platform.h"
-#include "settings/parameter_line.h"
-#include "settings/selection_hints.h"
-#include "settings/selection_words.h"
+#include "selection/parameter_line.h"
+#include "selection/selection_hints.h"
+#include "selection/selection_words.h"
 #include "text/failure.h"
 
 namespace {

@@ -52,9 +52,9 @@
 #include <vector>
 
 #include "fuzz_check.h"
+#include "selection/parameter_line.h"
 #include "settings/channel_plan.h"
 #include "settings/channel_settings.h"
-#include "settings/parameter_line.h"
 #include "settings/profile.h"
 #include "support/setting_text.h"
 #include "text/failure.h"
@@ -370,7 +370,7 @@ void check_bit_line(const std::string& given_name, const std::string& given_bit,
     const std::int64_t byte = start + byte_offset;
     const std::string address = (data_block ? "DB10.DBX" : "E") + std::to_string(byte) + "." + bit_text;
     const std::string area = data_block ? "DBase=10" : "Input";
-    const settings::Selection selection = settings::interpret_parameter_line(
+    const selection::Selection selection = selection::interpret_parameter_line(
         "Plc1.txt " + area + ",Strt=" + std::to_string(start) + ",No=" + std::to_string(words));
     std::int32_t bit = -1;
     const bool good_bit = text::try_parse_integer(bit_text, bit) && bit >= 0 && bit <= 7;
@@ -426,7 +426,7 @@ void check_bit_line(const std::string& given_name, const std::string& given_bit,
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
     const std::size_t count = input.ConsumeIntegralInRange<std::size_t>(0, 80);
-    const auto words = input.ConsumeIntegralInRange<std::int32_t>(1, settings::max_word_count);
+    const auto words = input.ConsumeIntegralInRange<std::int32_t>(1, selection::max_word_count);
     const std::vector<std::uint8_t> bytes = input.ConsumeBytes<std::uint8_t>(count);
     const std::string name = input.ConsumeRandomLengthString(300);
     const std::string parameter_line = input.ConsumeRandomLengthString(300);
@@ -439,12 +439,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_dump_lines(dump_lines(bytes), bytes);
 
     // One area's window with the name text on each of its word lines.
-    settings::Selection selection;
+    selection::Selection selection;
     selection.walked = {data_block ? plc::Area::DataBlock : plc::Area::Input};
     selection.data_block = 10;
     selection.start_address = start;
     selection.word_count = words;
-    selection.type_override = settings::override_type(parameter_line);
+    selection.type_override = selection::override_type(parameter_line);
     settings::Profile profile;
     for (std::int64_t offset = 0; offset < 2 * words + 8; ++offset)
         profile.lines.push_back(settings::word_line(selection.walked.front(), offset, name));
@@ -471,7 +471,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_hex_text(bytes, channels.back().offset, width);
 
     const std::string bit_text = input.ConsumeRandomLengthString(8);
-    const auto byte_offset = input.ConsumeIntegralInRange<std::int64_t>(0, 2 * settings::max_word_count + 1);
+    const auto byte_offset = input.ConsumeIntegralInRange<std::int64_t>(0, 2 * selection::max_word_count + 1);
     check_bit_line(name, bit_text, start, words, byte_offset, bytes, data_block);
     return 0;
 }

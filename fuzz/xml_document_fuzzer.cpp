@@ -19,8 +19,8 @@
 #include "formats/format_registry.h"
 #include "fuzz_check.h"
 #include "messages/messages.h"
+#include "selection/parameter_line.h"
 #include "settings/channel_plan.h"
-#include "settings/parameter_line.h"
 #include "settings/profile.h"
 #include "text/failure.h"
 #include "values/value_types.h"
@@ -43,7 +43,7 @@ bool well_formed_prtg(const std::string& document) {
 // A whole connected run's document over the profile's names: the channels of
 // its plan decoded from bytes that vary, then a document error made of the
 // profile's own texts and the closing text.
-std::string good_run(const settings::Selection& selection, const settings::Profile& profile) {
+std::string good_run(const selection::Selection& selection, const settings::Profile& profile) {
     static const std::array<std::uint8_t, 80> bytes = [] {
         std::array<std::uint8_t, 80> b{};
         for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<std::uint8_t>(i * 37);
@@ -69,8 +69,8 @@ std::string good_run(const settings::Selection& selection, const settings::Profi
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
-    const settings::Selection selection =
-        settings::interpret_parameter_line(selections[data[0] % (sizeof selections / sizeof *selections)]);
+    const selection::Selection selection =
+        selection::interpret_parameter_line(selections[data[0] % (sizeof selections / sizeof *selections)]);
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
 
     settings::Profile profile;

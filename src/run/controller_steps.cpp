@@ -296,7 +296,7 @@ bool read_clock(const plc::Client& client, Results& results) {
 }
 
 void read_and_show(const RunSettings& run, const plc::Client& client, Results& results) {
-    const settings::Selection& selection = run.selection;
+    const selection::Selection& selection = run.selection;
     const settings::ChannelPlan& plan = run.plan;
     if (plan.capped) trace::area_limit_warning(results.trace, plan.window_bytes);
     trace::read_request(results.trace, selection.selection_token, selection.start_address, plan.request_bytes,

@@ -8,8 +8,8 @@
 #include "plc/client.h"
 #include "run/results.h"
 #include "run/startup.h"
+#include "selection/parameter_line.h"
 #include "settings/channel_plan.h"
-#include "settings/parameter_line.h"
 #include "settings/profile.h"
 
 namespace run {
@@ -17,7 +17,7 @@ namespace run {
 // What the steps read; fixed before the first of them.
 struct RunSettings {
     const StartUp& startup;
-    const settings::Selection& selection;
+    const selection::Selection& selection;
     const settings::Profile& profile;
     const settings::ChannelPlan& plan;
 };

@@ -7,12 +7,12 @@
 #include "run/cpu_state_step.h"
 #include "run/document_output.h"
 #include "run/person_notes.h"
+#include "selection/parameter_line.h"
+#include "selection/selection_hints.h"
+#include "selection/selection_words.h"
 #include "settings/channel_plan.h"
-#include "settings/parameter_line.h"
 #include "settings/profile.h"
 #include "settings/program_options.h"
-#include "settings/selection_hints.h"
-#include "settings/selection_words.h"
 #include "settings/usage.h"
 #include "text/failure.h"
 #include "text/text.h"
@@ -27,10 +27,10 @@ constexpr unsigned trace_failure_pause_ms = 1000;
 
 // The second word of the line as the user wrote it; empty when there is none.
 std::string shown_selection(const std::string& parameter_line) {
-    return text::position_of(" ", parameter_line) ? text::trimmed(settings::selection_token(parameter_line)) : "";
+    return text::position_of(" ", parameter_line) ? text::trimmed(selection::selection_token(parameter_line)) : "";
 }
 
-std::string closing_text(const settings::Selection& selection, const settings::Profile& profile) {
+std::string closing_text(const selection::Selection& selection, const settings::Profile& profile) {
     const char* kind = selection.names_sps_words ? "SPS-Words" : "Word-Values";
     if (selection.reads_lines) {
         const std::string lines = selection.tag.empty() ? "Lines" : "Lines tagged " + selection.tag;
@@ -67,7 +67,7 @@ int run_sensor(const StartUp& given_startup, Results& results, const std::vector
             return 0;
     }
     const std::string separator(1, platform::directory_separator);
-    const std::string parameter_line = settings::join_parameter_line(arguments);
+    const std::string parameter_line = selection::join_parameter_line(arguments);
     doc.selection = shown_selection(parameter_line);
     const std::string profile_name = arguments.empty() ? "" : arguments[0];
     const std::string profile_path =
@@ -79,10 +79,10 @@ int run_sensor(const StartUp& given_startup, Results& results, const std::vector
         if (arguments.empty()) tell(startup, doc, messages::see_help);
         return 0;
     }
-    const settings::Selection selection = settings::interpret_selection(parameter_line);
+    const selection::Selection selection = selection::interpret_selection(parameter_line);
     // The run goes on without the words it does not know; whoever wrote them
     // learns what they probably meant.
-    const std::vector<std::string> selection_warnings = settings::stray_word_warnings(selection);
+    const std::vector<std::string> selection_warnings = selection::stray_word_warnings(selection);
     for (const std::string& warning : selection_warnings) tell(startup, doc, warning);
 
     const std::string trace_path = startup.base_directory + separator + "Profiler.Trc";
@@ -106,7 +106,7 @@ int run_sensor(const StartUp& given_startup, Results& results, const std::vector
         return 0;
     }
 
-    settings::Profile profile = read_profile(profile_path, selection);
+    settings::Profile profile = settings::read_profile(profile_path, selection);
     doc.description = profile.description;
     if (const std::vector<std::string> missing = settings::missing_keys(profile); !missing.empty()) {
         document::add_early_error(doc, messages::profile_invalid_lacking(missing, profile.keys_without_blank),
@@ -126,7 +126,7 @@ int run_sensor(const StartUp& given_startup, Results& results, const std::vector
     const RunSettings settings{startup, selection, profile, plan};
 
     trace::run_banner(results.trace, version::program, version::number, version::date,
-                      settings::display_form(parameter_line, profile.profile_label), profile.controller_address,
+                      selection::display_form(parameter_line, profile.profile_label), profile.controller_address,
                       profile.controller_type, selection_warnings);
 
     plc::Client client;

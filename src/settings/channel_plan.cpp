@@ -8,6 +8,8 @@
 
 namespace settings {
 
+using selection::Selection;
+
 namespace {
 
 // The area's bit lines within the window, in address order.

@@ -12,6 +12,8 @@
 
 namespace settings {
 
+using selection::Selection;
+
 using text::copy_at_position;
 using text::position_of;
 using text::tail_up_to_99;

@@ -6,7 +6,7 @@
 #include "formats/prtg_xml.h"
 #include "formats/statistic_lines.h"
 #include "plc/areas.h"
-#include "settings/parameter_line.h"
+#include "selection/parameter_line.h"
 #include "settings/time_limits.h"
 #include "text/text.h"
 #include "values/value_types.h"
@@ -37,7 +37,7 @@ void selection_lines(document::Document& doc) {
     const std::int64_t merker_words = plc::merker_byte_limit / 2;
     lines(doc, {
                    "Reads a Siemens S7 controller or LOGO! module named in PROFILE: up to " +
-                       decimal_text(max_word_count) + " words",
+                       decimal_text(selection::max_word_count) + " words",
                    "of one memory area, or every address line of the profile (Lines), and prints",
                    "one channel per value.",
                    "",

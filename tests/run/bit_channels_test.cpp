@@ -32,7 +32,7 @@ std::string profile_of(const std::vector<std::string>& lines) {
 // of the read answering with the first of bytes.
 document::Document run_lines(const std::string& selection_text, const std::vector<std::string>& lines,
                              const std::vector<std::uint8_t>& bytes, std::string_view format = "prtg") {
-    const settings::Selection selection = settings::interpret_parameter_line("Plc1.txt " + selection_text);
+    const selection::Selection selection = selection::interpret_parameter_line("Plc1.txt " + selection_text);
     const settings::Profile profile = settings::read_profile_text(profile_of(lines), selection);
     const settings::ChannelPlan plan = settings::plan_channels(selection, profile);
     fake::reset();
@@ -158,7 +158,7 @@ TEST(BitChannels, PlanDecodesEachBitFromItsByteAndLeavesTheRequestAsItIs) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const settings::Selection selection = settings::interpret_parameter_line("Plc1.txt " + c.selection);
+        const selection::Selection selection = selection::interpret_parameter_line("Plc1.txt " + c.selection);
         const settings::ChannelPlan plan =
             settings::plan_channels(selection, settings::read_profile_text(profile_of(c.lines), selection));
         std::vector<std::string> planned;
@@ -246,7 +246,7 @@ TEST(BitChannels, ChannelsPastTheFormatsLimitAreLeftOutAndTraced) {
         startup.format = c.format;
         run::Results results;
         ASSERT_TRUE(trace::open_trace_log(results.trace, dir.file("Profiler.Trc")));
-        const settings::Selection selection = settings::interpret_parameter_line("Plc1.txt Input,Strt=0,No=8");
+        const selection::Selection selection = selection::interpret_parameter_line("Plc1.txt Input,Strt=0,No=8");
         const settings::Profile profile = settings::read_profile_text(profile_of(lines), selection);
         const settings::ChannelPlan plan = settings::plan_channels(selection, profile);
         plc::Client client;
@@ -288,7 +288,7 @@ TEST(BitChannels, BadBitAddressEndsTheRunNamingLineAndPart) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         const std::string area = c.line.starts_with("* DB") ? "DBase=10" : "Input";
-        const settings::Selection selection = settings::interpret_parameter_line("Plc1.txt " + area + ",Strt=0,No=2");
+        const selection::Selection selection = selection::interpret_parameter_line("Plc1.txt " + area + ",Strt=0,No=2");
         try {
             settings::read_profile_text(profile_of({"* EW0: Good", c.line}), selection);
             ADD_FAILURE() << "no failure";
@@ -299,10 +299,10 @@ TEST(BitChannels, BadBitAddressEndsTheRunNamingLineAndPart) {
     // Not read: the lines of other areas, and an overview's.
     const std::string bad = profile_of({"* E0.8: x", "* M0.: x", "* DB1.DBX0.8: x"});
     for (const char* selection : {"Plc1.txt Output,Strt=0,No=1", "Plc1.txt OverView,Group=0"})
-        EXPECT_NO_THROW(settings::read_profile_text(bad, settings::interpret_parameter_line(selection))) << selection;
+        EXPECT_NO_THROW(settings::read_profile_text(bad, selection::interpret_parameter_line(selection))) << selection;
     // A data-block bit line of another block in the window is passed over, as a word line is.
     EXPECT_NO_THROW(settings::read_profile_text(profile_of({"* DB1.DBX0.3: x"}),
-                                                settings::interpret_parameter_line("Plc1.txt DBase=2,Strt=0,No=1")));
+                                                selection::interpret_parameter_line("Plc1.txt DBase=2,Strt=0,No=1")));
 }
 
 TEST(BitChannels, LinesThatAreNoBitLinesStayComments) {

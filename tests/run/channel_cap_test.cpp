@@ -42,7 +42,7 @@ TEST(ChannelCap, ChannelsPastTheFormatsLimitAreLeftOutAndTraced) {
         startup.format = c.format;
         run::Results results;
         ASSERT_TRUE(trace::open_trace_log(results.trace, dir.file("Profiler.Trc")));
-        const settings::Selection selection = settings::interpret_parameter_line("Plc1.txt Input,Strt=0,No=12");
+        const selection::Selection selection = selection::interpret_parameter_line("Plc1.txt Input,Strt=0,No=12");
         const settings::Profile profile;
         const settings::ChannelPlan plan = settings::plan_channels(selection, profile);
         plc::Client client;

@@ -41,7 +41,7 @@ TEST(ChannelPlan, RequestReachesPastTheWindowOnlyForAWideLastValue) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const settings::Selection selection = settings::interpret_parameter_line(c.parameter_line);
+        const selection::Selection selection = selection::interpret_parameter_line(c.parameter_line);
         settings::Profile profile;
         for (std::size_t offset = 0; offset < c.names.size(); ++offset)
             if (!c.names[offset].empty())
@@ -54,12 +54,12 @@ TEST(ChannelPlan, RequestReachesPastTheWindowOnlyForAWideLastValue) {
 TEST(ChannelPlan, MerkersAloneAreCappedAndTheOverviewIsNot) {
     const settings::Profile profile;
     const settings::ChannelPlan merkers =
-        settings::plan_channels(settings::interpret_parameter_line("P Merker,No=6"), profile);
+        settings::plan_channels(selection::interpret_parameter_line("P Merker,No=6"), profile);
     EXPECT_TRUE(merkers.capped);
     EXPECT_EQ(merkers.window_bytes, 8);
     EXPECT_EQ(merkers.areas.at(0).channels.size(), 4u);
     const settings::ChannelPlan overview =
-        settings::plan_channels(settings::interpret_parameter_line("P OverView,No=6"), profile);
+        settings::plan_channels(selection::interpret_parameter_line("P OverView,No=6"), profile);
     EXPECT_FALSE(overview.capped);
     EXPECT_EQ(overview.request_bytes, 12);
     ASSERT_EQ(overview.areas.size(), 3u);
@@ -93,8 +93,8 @@ TEST(ChannelPlan, FloatingPointValueThatIsNoNumberIsTracedAndGetsNoChannel) {
         run::StartUp startup;
         run::Results results;
         ASSERT_TRUE(trace::open_trace_log(results.trace, dir.file("Profiler.Trc")));
-        const settings::Selection selection =
-            settings::interpret_parameter_line("Plc1.txt Input,Strt=4,No=" + std::to_string(c.bytes.size() / 2));
+        const selection::Selection selection =
+            selection::interpret_parameter_line("Plc1.txt Input,Strt=4,No=" + std::to_string(c.bytes.size() / 2));
         settings::Profile profile;
         profile.lines.push_back(settings::word_line(plc::Area::Input, 0, c.name_text));
         profile.lines.push_back(settings::word_line(plc::Area::Input, 4, "Level"));

@@ -23,8 +23,8 @@ document::Document run_line(const std::string& line, const std::vector<std::uint
     fake::reset();
     fake::script().item_bytes[line.starts_with("* DB") ? plc::DataBlock : plc::Inputs] = bytes;
     const std::string area = line.starts_with("* DB") ? "DBase=20" : "Input";
-    const settings::Selection selection =
-        settings::interpret_parameter_line("Plc1.txt " + area + ",Strt=0,No=" + std::to_string((bytes.size() + 1) / 2));
+    const selection::Selection selection = selection::interpret_parameter_line(
+        "Plc1.txt " + area + ",Strt=0,No=" + std::to_string((bytes.size() + 1) / 2));
     const settings::Profile profile = settings::read_profile_text(head + line + "\r\n", selection);
     const settings::ChannelPlan plan = settings::plan_channels(selection, profile);
     run::StartUp startup;
@@ -185,7 +185,7 @@ TEST(ChannelSettingsRun, BadSettingEndsTheRunNamingLineAndPart) {
         {"Warn>3", "unknown key"},
         {"lookup=", "lookup without a name"},
     };
-    const settings::Selection selection = settings::interpret_parameter_line("Plc1.txt Input,Strt=0,No=2");
+    const selection::Selection selection = selection::interpret_parameter_line("Plc1.txt Input,Strt=0,No=2");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.part);
         try {
@@ -201,7 +201,7 @@ TEST(ChannelSettingsRun, BadSettingEndsTheRunNamingLineAndPart) {
 }
 
 TEST(ChannelSettingsRun, LaterLineForTheSameWordReplacesItsSettings) {
-    const settings::Selection selection = settings::interpret_parameter_line("Plc1.txt Input,Strt=0,No=1");
+    const selection::Selection selection = selection::interpret_parameter_line("Plc1.txt Input,Strt=0,No=1");
     const settings::Profile profile =
         settings::read_profile_text(head + "* EW0: T;;Real;warn>1\r\n* EW0: T\r\n", selection);
     const settings::ChannelPlan plan = settings::plan_channels(selection, profile);

@@ -38,7 +38,7 @@ protected:
 
     TempDir dir;
     run::StartUp startup;
-    settings::Selection selection;
+    selection::Selection selection;
     settings::Profile profile;
     std::int32_t rack = 0;
     std::int32_t slot = 2;

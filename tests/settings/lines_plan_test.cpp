@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "selection/parameter_line.h"
+#include "selection/selection_words.h"
 #include "settings/channel_plan.h"
-#include "settings/parameter_line.h"
 #include "settings/profile.h"
-#include "settings/selection_words.h"
 #include "text/failure.h"
 #include "values/value_types.h"
 
@@ -26,13 +26,13 @@ std::string profile_of(const Texts& lines) {
 }
 
 struct Planned {
-    settings::Selection selection;
+    selection::Selection selection;
     settings::Profile profile;
     settings::ChannelPlan plan;
 };
 
 Planned planned(const std::string& parameter_line, const Texts& lines) {
-    Planned p{settings::interpret_parameter_line(parameter_line), {}, {}};
+    Planned p{selection::interpret_parameter_line(parameter_line), {}, {}};
     p.profile = settings::read_profile_text(profile_of(lines), p.selection);
     p.plan = settings::plan_channels(p.selection, p.profile);
     return p;
@@ -222,7 +222,7 @@ TEST(LinesPlan, ATagThatIsNoNameFailsNamingItsLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         for (const char* parameter_line : {"Plc1.txt Lines", "Plc1.txt Lines,Tag=A"}) {
-            const settings::Selection selection = settings::interpret_parameter_line(parameter_line);
+            const selection::Selection selection = selection::interpret_parameter_line(parameter_line);
             try {
                 settings::read_profile_text(profile_of({"* EW0: A;;tag=A", c.line}), selection);
                 ADD_FAILURE() << parameter_line << ": no failure";
@@ -297,8 +297,8 @@ TEST(LinesSelection, OptionsOfAnAreaSelectionDoNotApplyAndAreNamed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.parameter_line);
-        const settings::Selection selection = settings::interpret_parameter_line(c.parameter_line);
-        EXPECT_EQ(settings::stray_word_warnings(selection), c.warnings);
+        const selection::Selection selection = selection::interpret_parameter_line(c.parameter_line);
+        EXPECT_EQ(selection::stray_word_warnings(selection), c.warnings);
     }
     // They change nothing: the plan is the one without them.
     const Texts lines{"* EW0: A", "* EW4: B;;Real", "* MW2: C"};

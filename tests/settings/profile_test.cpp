@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/parameter_line.h"
+#include "selection/parameter_line.h"
 #include "settings/profile.h"
 #include "support/temp_dir.h"
 #include "text/failure.h"
@@ -40,9 +40,9 @@ std::string boiler(const std::string& line_end) {
     return bytes;
 }
 
-using settings::interpret_parameter_line;
+using selection::interpret_parameter_line;
+using selection::Selection;
 using settings::Profile;
-using settings::Selection;
 
 // Reads the bytes into profile, which keeps what the lines before a failure
 // set.

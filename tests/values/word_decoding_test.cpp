@@ -28,7 +28,7 @@ struct WordType {
 };
 
 WordType word_type(std::string_view name_text, std::string_view parameter_line, bool data_block = false) {
-    const auto override = settings::override_type(parameter_line);
+    const auto override = selection::override_type(parameter_line);
     return override ? WordType{*override, true} : WordType{settings::named_type(name_text, data_block), false};
 }
 
@@ -45,7 +45,7 @@ struct DecodedWord {
 // hex_text, planned from its name text and the parameter line, then decoded.
 DecodedWord decode_word(std::string_view name_text, std::string_view parameter_line, std::int64_t hex_position,
                         std::string_view hex_text) {
-    settings::Selection selection = settings::interpret_parameter_line(std::string(parameter_line));
+    selection::Selection selection = selection::interpret_parameter_line(std::string(parameter_line));
     selection.walked = {plc::Area::Input};
     selection.walks_overview = false;
     selection.start_address = 0;
