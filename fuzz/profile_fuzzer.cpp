@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "settings/profile.h"
+#include "profile/profile.h"
 #include "text/failure.h"
 #include "text/lines.h"
 

@@ -52,10 +52,10 @@
 #include <vector>
 
 #include "fuzz_check.h"
+#include "profile/channel_settings.h"
+#include "profile/profile.h"
 #include "selection/parameter_line.h"
 #include "settings/channel_plan.h"
-#include "settings/channel_settings.h"
-#include "settings/profile.h"
 #include "support/setting_text.h"
 #include "text/failure.h"
 #include "text/text.h"
@@ -305,12 +305,12 @@ std::uint16_t tsap_reading(const std::string& text) {
 }
 
 void check_tsaps(const std::string& local, const std::string& remote) {
-    settings::Profile profile;
+    profile::Profile profile;
     profile.rack_text = "0";
     profile.slot_text = "2";
     profile.local_tsap_text = local;
     profile.remote_tsap_text = remote;
-    settings::read_numbers(profile);
+    profile::read_numbers(profile);
     FUZZ_CHECK(profile.local_tsap == tsap_reading(local));
     FUZZ_CHECK(profile.remote_tsap == tsap_reading(remote));
 }
@@ -332,27 +332,27 @@ void check_settings(const std::string& name) {
     const std::vector<std::string> parts = parts_after_unit(name);
     std::optional<std::string> first_fault;
     for (const std::string& part : parts) {
-        settings::ChannelSettings settings;
-        const settings::PartRead read = settings::read_setting(part, settings);
+        profile::ChannelSettings settings;
+        const profile::PartRead read = profile::read_setting(part, settings);
         FUZZ_CHECK(!(read.key && read.fault));
         if (read.key) FUZZ_CHECK(test_support::setting_text(settings, *read.key) == part);
         if (!read.key) {
-            for (const settings::SettingKeyRow& row : settings::setting_keys)
+            for (const profile::SettingKeyRow& row : profile::setting_keys)
                 FUZZ_CHECK(test_support::setting_text(settings, row.key).empty());
         }
         if (!read.key && !read.fault) FUZZ_CHECK(part.find_first_of("=<>") == std::string::npos);
         if (read.fault && !first_fault) first_fault = part;
     }
-    const settings::SettingsRead whole = settings::read_settings(name);
+    const profile::SettingsRead whole = profile::read_settings(name);
     FUZZ_CHECK(whole.error.has_value() == first_fault.has_value());
     if (whole.error) FUZZ_CHECK(whole.error->part == *first_fault);
-    for (const settings::SettingKeyRow& row : settings::setting_keys) {
+    for (const profile::SettingKeyRow& row : profile::setting_keys) {
         const std::string text = test_support::setting_text(whole.settings, row.key);
         if (!text.empty()) FUZZ_CHECK(std::find(parts.begin(), parts.end(), text) != parts.end());
     }
     if (!whole.error)
         for (const bool data_block : {false, true})
-            FUZZ_CHECK(settings::named_type(whole.typed_text, data_block) == settings::named_type(name, data_block));
+            FUZZ_CHECK(profile::named_type(whole.typed_text, data_block) == profile::named_type(name, data_block));
 }
 
 // A line of the profile cannot hold a line end or Ctrl-Z.
@@ -378,9 +378,9 @@ void check_bit_line(const std::string& given_name, const std::string& given_bit,
     const std::string line = "* " + address + ": " + name;
     const std::string working = data_block ? "* D" + line.substr(9, 99) : line;
     const std::string name_99 = working.substr(working.find(':') + 2, 99);
-    settings::Profile profile;
+    profile::Profile profile;
     try {
-        profile = settings::read_profile_text(line + "\n", selection);
+        profile = profile::read_profile_text(line + "\n", selection);
     } catch (const ParseFailure& failure) {
         const std::string what = failure.what();
         if (what.starts_with("not a bit address: ")) {
@@ -445,15 +445,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     selection.start_address = start;
     selection.word_count = words;
     selection.type_override = selection::override_type(parameter_line);
-    settings::Profile profile;
+    profile::Profile profile;
     for (std::int64_t offset = 0; offset < 2 * words + 8; ++offset)
-        profile.lines.push_back(settings::word_line(selection.walked.front(), offset, name));
+        profile.lines.push_back(profile::word_line(selection.walked.front(), offset, name));
     const settings::ChannelPlan plan = settings::plan_channels(selection, profile);
 
     FUZZ_CHECK(plan.areas.size() == 1 && !plan.capped && plan.window_bytes == 2 * words);
     const std::vector<settings::PlannedChannel>& channels = plan.areas.front().channels;
     const bool overridden = selection.type_override.has_value();
-    const ValueType type = overridden ? *selection.type_override : settings::named_type(name, data_block);
+    const ValueType type = overridden ? *selection.type_override : profile::named_type(name, data_block);
     check_type_choice(name, parameter_line, type, overridden, data_block);
     if (data_block && !overridden) check_data_block_type(name, type);
 

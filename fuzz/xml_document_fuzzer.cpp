@@ -19,9 +19,9 @@
 #include "formats/format_registry.h"
 #include "fuzz_check.h"
 #include "messages/messages.h"
+#include "profile/profile.h"
 #include "selection/parameter_line.h"
 #include "settings/channel_plan.h"
-#include "settings/profile.h"
 #include "text/failure.h"
 #include "values/value_types.h"
 
@@ -43,7 +43,7 @@ bool well_formed_prtg(const std::string& document) {
 // A whole connected run's document over the profile's names: the channels of
 // its plan decoded from bytes that vary, then a document error made of the
 // profile's own texts and the closing text.
-std::string good_run(const selection::Selection& selection, const settings::Profile& profile) {
+std::string good_run(const selection::Selection& selection, const profile::Profile& profile) {
     static const std::array<std::uint8_t, 80> bytes = [] {
         std::array<std::uint8_t, 80> b{};
         for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<std::uint8_t>(i * 37);
@@ -73,9 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         selection::interpret_parameter_line(selections[data[0] % (sizeof selections / sizeof *selections)]);
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
 
-    settings::Profile profile;
+    profile::Profile profile;
     try {
-        settings::read_profile_text(bytes, selection, profile);
+        profile::read_profile_text(bytes, selection, profile);
     } catch (const ParseFailure& failure) {
         document::Document doc;
         document::add_failure(doc, messages::run_failed(failure.what()));
@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(well_formed_prtg(xml(missing)));
     // A rack or slot that does not parse ends the run with its profile line.
     try {
-        settings::read_numbers(profile);
+        profile::read_numbers(profile);
     } catch (const ParseFailure& failure) {
         document::Document doc;
         document::add_failure(doc, messages::run_failed(failure.what()));

@@ -138,7 +138,7 @@ void trace_failed_negotiation(const plc::Client& client, int result, trace::Trac
 }
 
 bool connect_s7(const RunSettings& run, const plc::Client& client, Results& results) {
-    const settings::Profile& profile = run.profile;
+    const profile::Profile& profile = run.profile;
     plc::set_connection_type(client, profile.connection_type);
     trace::connection_type(results.trace, profile.connection_type);
     // A rack or slot the remote TSAP cannot hold is reported like a failed
@@ -170,7 +170,7 @@ bool connect_s7(const RunSettings& run, const plc::Client& client, Results& resu
 }
 
 bool connect_logo(const RunSettings& run, const plc::Client& client, Results& results) {
-    const settings::Profile& profile = run.profile;
+    const profile::Profile& profile = run.profile;
     const int result =
         plc::connect_by_tsaps(client, profile.controller_address, profile.local_tsap, profile.remote_tsap);
     trace_failed_negotiation(client, result, results.trace);

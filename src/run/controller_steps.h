@@ -6,11 +6,11 @@
 #include <string>
 
 #include "plc/client.h"
+#include "profile/profile.h"
 #include "run/results.h"
 #include "run/startup.h"
 #include "selection/parameter_line.h"
 #include "settings/channel_plan.h"
-#include "settings/profile.h"
 
 namespace run {
 
@@ -18,7 +18,7 @@ namespace run {
 struct RunSettings {
     const StartUp& startup;
     const selection::Selection& selection;
-    const settings::Profile& profile;
+    const profile::Profile& profile;
     const settings::ChannelPlan& plan;
 };
 

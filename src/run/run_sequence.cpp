@@ -3,6 +3,7 @@
 #include "messages/messages.h"
 #include "platform/platform.h"
 #include "plc/client.h"
+#include "profile/profile.h"
 #include "run/controller_steps.h"
 #include "run/cpu_state_step.h"
 #include "run/document_output.h"
@@ -11,7 +12,6 @@
 #include "selection/selection_hints.h"
 #include "selection/selection_words.h"
 #include "settings/channel_plan.h"
-#include "settings/profile.h"
 #include "settings/program_options.h"
 #include "settings/usage.h"
 #include "text/failure.h"
@@ -30,7 +30,7 @@ std::string shown_selection(const std::string& parameter_line) {
     return text::position_of(" ", parameter_line) ? text::trimmed(selection::selection_token(parameter_line)) : "";
 }
 
-std::string closing_text(const selection::Selection& selection, const settings::Profile& profile) {
+std::string closing_text(const selection::Selection& selection, const profile::Profile& profile) {
     const char* kind = selection.names_sps_words ? "SPS-Words" : "Word-Values";
     if (selection.reads_lines) {
         const std::string lines = selection.tag.empty() ? "Lines" : "Lines tagged " + selection.tag;
@@ -106,9 +106,9 @@ int run_sensor(const StartUp& given_startup, Results& results, const std::vector
         return 0;
     }
 
-    settings::Profile profile = settings::read_profile(profile_path, selection);
+    profile::Profile profile = profile::read_profile(profile_path, selection);
     doc.description = profile.description;
-    if (const std::vector<std::string> missing = settings::missing_keys(profile); !missing.empty()) {
+    if (const std::vector<std::string> missing = profile::missing_keys(profile); !missing.empty()) {
         document::add_early_error(doc, messages::profile_invalid_lacking(missing, profile.keys_without_blank),
                                   document::ErrorCause::ProfileInvalid);
         tell(startup, doc, messages::profile_lacks(profile_path, missing, profile.keys_without_blank));
@@ -121,8 +121,8 @@ int run_sensor(const StartUp& given_startup, Results& results, const std::vector
                                   document::ErrorCause::Selection);
         return 0;
     }
-    settings::read_numbers(profile);
-    const settings::ChannelPlan plan = plan_channels(selection, profile);
+    profile::read_numbers(profile);
+    const settings::ChannelPlan plan = settings::plan_channels(selection, profile);
     const RunSettings settings{startup, selection, profile, plan};
 
     trace::run_banner(results.trace, version::program, version::number, version::date,

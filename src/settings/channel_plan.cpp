@@ -8,6 +8,10 @@
 
 namespace settings {
 
+using profile::bit_unit;
+using profile::line_offset_limit;
+using profile::Profile;
+using profile::ProfileLine;
 using selection::Selection;
 
 namespace {

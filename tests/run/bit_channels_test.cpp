@@ -33,7 +33,7 @@ std::string profile_of(const std::vector<std::string>& lines) {
 document::Document run_lines(const std::string& selection_text, const std::vector<std::string>& lines,
                              const std::vector<std::uint8_t>& bytes, std::string_view format = "prtg") {
     const selection::Selection selection = selection::interpret_parameter_line("Plc1.txt " + selection_text);
-    const settings::Profile profile = settings::read_profile_text(profile_of(lines), selection);
+    const profile::Profile profile = profile::read_profile_text(profile_of(lines), selection);
     const settings::ChannelPlan plan = settings::plan_channels(selection, profile);
     fake::reset();
     const auto asked = static_cast<std::size_t>(std::min<std::int64_t>(plan.request_bytes, bytes.size()));
@@ -160,7 +160,7 @@ TEST(BitChannels, PlanDecodesEachBitFromItsByteAndLeavesTheRequestAsItIs) {
         SCOPED_TRACE(c.what);
         const selection::Selection selection = selection::interpret_parameter_line("Plc1.txt " + c.selection);
         const settings::ChannelPlan plan =
-            settings::plan_channels(selection, settings::read_profile_text(profile_of(c.lines), selection));
+            settings::plan_channels(selection, profile::read_profile_text(profile_of(c.lines), selection));
         std::vector<std::string> planned;
         for (const settings::PlannedChannel& channel : plan.areas.at(0).channels)
             planned.push_back(channel.name + " @" + std::to_string(channel.offset) +
@@ -247,7 +247,7 @@ TEST(BitChannels, ChannelsPastTheFormatsLimitAreLeftOutAndTraced) {
         run::Results results;
         ASSERT_TRUE(trace::open_trace_log(results.trace, dir.file("Profiler.Trc")));
         const selection::Selection selection = selection::interpret_parameter_line("Plc1.txt Input,Strt=0,No=8");
-        const settings::Profile profile = settings::read_profile_text(profile_of(lines), selection);
+        const profile::Profile profile = profile::read_profile_text(profile_of(lines), selection);
         const settings::ChannelPlan plan = settings::plan_channels(selection, profile);
         plc::Client client;
         client.create();
@@ -290,7 +290,7 @@ TEST(BitChannels, BadBitAddressEndsTheRunNamingLineAndPart) {
         const std::string area = c.line.starts_with("* DB") ? "DBase=10" : "Input";
         const selection::Selection selection = selection::interpret_parameter_line("Plc1.txt " + area + ",Strt=0,No=2");
         try {
-            settings::read_profile_text(profile_of({"* EW0: Good", c.line}), selection);
+            profile::read_profile_text(profile_of({"* EW0: Good", c.line}), selection);
             ADD_FAILURE() << "no failure";
         } catch (const ParseFailure& failure) {
             EXPECT_EQ(std::string(failure.what()), c.failure);
@@ -299,10 +299,10 @@ TEST(BitChannels, BadBitAddressEndsTheRunNamingLineAndPart) {
     // Not read: the lines of other areas, and an overview's.
     const std::string bad = profile_of({"* E0.8: x", "* M0.: x", "* DB1.DBX0.8: x"});
     for (const char* selection : {"Plc1.txt Output,Strt=0,No=1", "Plc1.txt OverView,Group=0"})
-        EXPECT_NO_THROW(settings::read_profile_text(bad, selection::interpret_parameter_line(selection))) << selection;
+        EXPECT_NO_THROW(profile::read_profile_text(bad, selection::interpret_parameter_line(selection))) << selection;
     // A data-block bit line of another block in the window is passed over, as a word line is.
-    EXPECT_NO_THROW(settings::read_profile_text(profile_of({"* DB1.DBX0.3: x"}),
-                                                selection::interpret_parameter_line("Plc1.txt DBase=2,Strt=0,No=1")));
+    EXPECT_NO_THROW(profile::read_profile_text(profile_of({"* DB1.DBX0.3: x"}),
+                                               selection::interpret_parameter_line("Plc1.txt DBase=2,Strt=0,No=1")));
 }
 
 TEST(BitChannels, LinesThatAreNoBitLinesStayComments) {

@@ -43,7 +43,7 @@ TEST(ChannelCap, ChannelsPastTheFormatsLimitAreLeftOutAndTraced) {
         run::Results results;
         ASSERT_TRUE(trace::open_trace_log(results.trace, dir.file("Profiler.Trc")));
         const selection::Selection selection = selection::interpret_parameter_line("Plc1.txt Input,Strt=0,No=12");
-        const settings::Profile profile;
+        const profile::Profile profile;
         const settings::ChannelPlan plan = settings::plan_channels(selection, profile);
         plc::Client client;
         client.create();

@@ -42,17 +42,16 @@ TEST(ChannelPlan, RequestReachesPastTheWindowOnlyForAWideLastValue) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const selection::Selection selection = selection::interpret_parameter_line(c.parameter_line);
-        settings::Profile profile;
+        profile::Profile profile;
         for (std::size_t offset = 0; offset < c.names.size(); ++offset)
             if (!c.names[offset].empty())
-                profile.lines.push_back(
-                    settings::word_line(c.area, static_cast<std::int64_t>(offset), c.names[offset]));
+                profile.lines.push_back(profile::word_line(c.area, static_cast<std::int64_t>(offset), c.names[offset]));
         EXPECT_EQ(settings::plan_channels(selection, profile).request_bytes, c.bytes);
     }
 }
 
 TEST(ChannelPlan, MerkersAloneAreCappedAndTheOverviewIsNot) {
-    const settings::Profile profile;
+    const profile::Profile profile;
     const settings::ChannelPlan merkers =
         settings::plan_channels(selection::interpret_parameter_line("P Merker,No=6"), profile);
     EXPECT_TRUE(merkers.capped);
@@ -95,9 +94,9 @@ TEST(ChannelPlan, FloatingPointValueThatIsNoNumberIsTracedAndGetsNoChannel) {
         ASSERT_TRUE(trace::open_trace_log(results.trace, dir.file("Profiler.Trc")));
         const selection::Selection selection =
             selection::interpret_parameter_line("Plc1.txt Input,Strt=4,No=" + std::to_string(c.bytes.size() / 2));
-        settings::Profile profile;
-        profile.lines.push_back(settings::word_line(plc::Area::Input, 0, c.name_text));
-        profile.lines.push_back(settings::word_line(plc::Area::Input, 4, "Level"));
+        profile::Profile profile;
+        profile.lines.push_back(profile::word_line(plc::Area::Input, 0, c.name_text));
+        profile.lines.push_back(profile::word_line(plc::Area::Input, 4, "Level"));
         const settings::ChannelPlan plan = settings::plan_channels(selection, profile);
         plc::Client client;
         client.create();

@@ -25,7 +25,7 @@ document::Document run_line(const std::string& line, const std::vector<std::uint
     const std::string area = line.starts_with("* DB") ? "DBase=20" : "Input";
     const selection::Selection selection = selection::interpret_parameter_line(
         "Plc1.txt " + area + ",Strt=0,No=" + std::to_string((bytes.size() + 1) / 2));
-    const settings::Profile profile = settings::read_profile_text(head + line + "\r\n", selection);
+    const profile::Profile profile = profile::read_profile_text(head + line + "\r\n", selection);
     const settings::ChannelPlan plan = settings::plan_channels(selection, profile);
     run::StartUp startup;
     run::Results results;
@@ -189,7 +189,7 @@ TEST(ChannelSettingsRun, BadSettingEndsTheRunNamingLineAndPart) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.part);
         try {
-            settings::read_profile_text(
+            profile::read_profile_text(
                 head + "* EW0: Good;;warn>1\r\n* EW2: T;degC;Int;warn>1;" + c.part + ";error>2\r\n", selection);
             ADD_FAILURE() << "no failure";
         } catch (const ParseFailure& failure) {
@@ -197,13 +197,13 @@ TEST(ChannelSettingsRun, BadSettingEndsTheRunNamingLineAndPart) {
         }
     }
     // A line the selection does not read is not looked at.
-    EXPECT_NO_THROW(settings::read_profile_text(head + "* EW8: T;;max>3\r\n* AW0: T;;max>3\r\n", selection));
+    EXPECT_NO_THROW(profile::read_profile_text(head + "* EW8: T;;max>3\r\n* AW0: T;;max>3\r\n", selection));
 }
 
 TEST(ChannelSettingsRun, LaterLineForTheSameWordReplacesItsSettings) {
     const selection::Selection selection = selection::interpret_parameter_line("Plc1.txt Input,Strt=0,No=1");
-    const settings::Profile profile =
-        settings::read_profile_text(head + "* EW0: T;;Real;warn>1\r\n* EW0: T\r\n", selection);
+    const profile::Profile profile =
+        profile::read_profile_text(head + "* EW0: T;;Real;warn>1\r\n* EW0: T\r\n", selection);
     const settings::ChannelPlan plan = settings::plan_channels(selection, profile);
     const settings::PlannedChannel& channel = plan.areas.at(0).channels.at(0);
     EXPECT_EQ(channel.type, values::ValueType::Int);

@@ -27,7 +27,7 @@ protected:
     run::RunSettings settings() {
         profile.rack_text = std::to_string(rack);
         profile.slot_text = std::to_string(slot);
-        settings::read_numbers(profile);
+        profile::read_numbers(profile);
         return {startup, selection, profile, plan};
     }
     bool connect() { return run::connect(settings(), client, results); }
@@ -39,7 +39,7 @@ protected:
     TempDir dir;
     run::StartUp startup;
     selection::Selection selection;
-    settings::Profile profile;
+    profile::Profile profile;
     std::int32_t rack = 0;
     std::int32_t slot = 2;
     settings::ChannelPlan plan;

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "profile/profile.h"
 #include "selection/parameter_line.h"
 #include "selection/selection_words.h"
 #include "settings/channel_plan.h"
-#include "settings/profile.h"
 #include "text/failure.h"
 #include "values/value_types.h"
 
@@ -27,13 +27,13 @@ std::string profile_of(const Texts& lines) {
 
 struct Planned {
     selection::Selection selection;
-    settings::Profile profile;
+    profile::Profile profile;
     settings::ChannelPlan plan;
 };
 
 Planned planned(const std::string& parameter_line, const Texts& lines) {
     Planned p{selection::interpret_parameter_line(parameter_line), {}, {}};
-    p.profile = settings::read_profile_text(profile_of(lines), p.selection);
+    p.profile = profile::read_profile_text(profile_of(lines), p.selection);
     p.plan = settings::plan_channels(p.selection, p.profile);
     return p;
 }
@@ -224,7 +224,7 @@ TEST(LinesPlan, ATagThatIsNoNameFailsNamingItsLine) {
         for (const char* parameter_line : {"Plc1.txt Lines", "Plc1.txt Lines,Tag=A"}) {
             const selection::Selection selection = selection::interpret_parameter_line(parameter_line);
             try {
-                settings::read_profile_text(profile_of({"* EW0: A;;tag=A", c.line}), selection);
+                profile::read_profile_text(profile_of({"* EW0: A;;tag=A", c.line}), selection);
                 ADD_FAILURE() << parameter_line << ": no failure";
             } catch (const ParseFailure& failure) {
                 EXPECT_EQ(std::string(failure.what()), c.message) << parameter_line;

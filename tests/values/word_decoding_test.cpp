@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "profile/profile_lines.h"
 #include "settings/channel_plan.h"
-#include "settings/profile_lines.h"
 #include "values/value_text.h"
 #include "values/value_types.h"
 
@@ -29,7 +29,7 @@ struct WordType {
 
 WordType word_type(std::string_view name_text, std::string_view parameter_line, bool data_block = false) {
     const auto override = selection::override_type(parameter_line);
-    return override ? WordType{*override, true} : WordType{settings::named_type(name_text, data_block), false};
+    return override ? WordType{*override, true} : WordType{profile::named_type(name_text, data_block), false};
 }
 
 struct DecodedWord {
@@ -50,8 +50,8 @@ DecodedWord decode_word(std::string_view name_text, std::string_view parameter_l
     selection.walks_overview = false;
     selection.start_address = 0;
     selection.word_count = 1;
-    settings::Profile profile;
-    profile.lines.push_back(settings::word_line(plc::Area::Input, 0, name_text));
+    profile::Profile profile;
+    profile.lines.push_back(profile::word_line(plc::Area::Input, 0, name_text));
     const settings::PlannedChannel channel = settings::plan_channels(selection, profile).areas.at(0).channels.at(0);
     const std::vector<std::uint8_t> bytes = bytes_of(hex_text);
     const values::Value value = decode_value(bytes, (hex_position - 1) / 2, channel.type);

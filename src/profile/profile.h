@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "plc/areas.h"
+#include "profile/profile_lines.h"
 #include "selection/parameter_line.h"
-#include "settings/profile_lines.h"
 
-namespace settings {
+namespace profile {
 
 // A word or bit line is taken when its byte lies less than this many bytes
 // after the window's start.
@@ -64,4 +64,4 @@ Profile read_profile_text(std::string_view bytes, const selection::Selection& se
 // The same into profile, which keeps what the lines before a failure set.
 void read_profile_text(std::string_view bytes, const selection::Selection& selection, Profile& profile);
 
-}  // namespace settings
+}  // namespace profile
