@@ -52,10 +52,10 @@
 #include <vector>
 
 #include "fuzz_check.h"
+#include "plan/channel_plan.h"
 #include "profile/channel_settings.h"
 #include "profile/profile.h"
 #include "selection/parameter_line.h"
-#include "settings/channel_plan.h"
 #include "support/setting_text.h"
 #include "text/failure.h"
 #include "text/text.h"
@@ -275,7 +275,7 @@ void check_value(const std::vector<std::uint8_t>& bytes, std::int64_t offset, Va
 }
 
 // The shown name and the unit of a channel planned from the name text.
-void check_name_and_unit(const std::string& name, const settings::PlannedChannel& channel, bool data_block,
+void check_name_and_unit(const std::string& name, const plan::PlannedChannel& channel, bool data_block,
                          bool overridden) {
     const std::string prefix = (data_block ? "DB10.DBW" : "EW") + std::to_string(channel.address) + ": ";
     FUZZ_CHECK(channel.name.starts_with(prefix));
@@ -391,12 +391,12 @@ void check_bit_line(const std::string& given_name, const std::string& given_bit,
         return;
     }
     FUZZ_CHECK(good_bit);
-    const settings::ChannelPlan plan = settings::plan_channels(selection, profile);
-    const std::vector<settings::PlannedChannel>& channels = plan.areas.front().channels;
+    const plan::ChannelPlan plan = plan::plan_channels(selection, profile);
+    const std::vector<plan::PlannedChannel>& channels = plan.areas.front().channels;
     const bool in_window = byte_offset < plan.window_bytes;
     std::size_t bits = 0;
     std::int64_t last_offset = 0;
-    for (const settings::PlannedChannel& channel : channels) {
+    for (const plan::PlannedChannel& channel : channels) {
         FUZZ_CHECK(channel.offset >= last_offset);
         last_offset = channel.offset;
         if (channel.bit < 0) {
@@ -448,10 +448,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     profile::Profile profile;
     for (std::int64_t offset = 0; offset < 2 * words + 8; ++offset)
         profile.lines.push_back(profile::word_line(selection.walked.front(), offset, name));
-    const settings::ChannelPlan plan = settings::plan_channels(selection, profile);
+    const plan::ChannelPlan plan = plan::plan_channels(selection, profile);
 
     FUZZ_CHECK(plan.areas.size() == 1 && !plan.capped && plan.window_bytes == 2 * words);
-    const std::vector<settings::PlannedChannel>& channels = plan.areas.front().channels;
+    const std::vector<plan::PlannedChannel>& channels = plan.areas.front().channels;
     const bool overridden = selection.type_override.has_value();
     const ValueType type = overridden ? *selection.type_override : profile::named_type(name, data_block);
     check_type_choice(name, parameter_line, type, overridden, data_block);
@@ -460,7 +460,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int64_t width = row_of(type).bytes;
     FUZZ_CHECK(static_cast<std::int64_t>(channels.size()) == (plan.window_bytes + width - 1) / width);
     for (std::size_t k = 0; k < channels.size(); ++k) {
-        const settings::PlannedChannel& channel = channels[k];
+        const plan::PlannedChannel& channel = channels[k];
         FUZZ_CHECK(channel.type == type);
         FUZZ_CHECK(channel.offset == static_cast<std::int64_t>(k) * width && channel.offset < plan.window_bytes);
         FUZZ_CHECK(channel.address == start + channel.offset);

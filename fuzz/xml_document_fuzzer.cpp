@@ -19,9 +19,9 @@
 #include "formats/format_registry.h"
 #include "fuzz_check.h"
 #include "messages/messages.h"
+#include "plan/channel_plan.h"
 #include "profile/profile.h"
 #include "selection/parameter_line.h"
-#include "settings/channel_plan.h"
 #include "text/failure.h"
 #include "values/value_types.h"
 
@@ -49,12 +49,12 @@ std::string good_run(const selection::Selection& selection, const profile::Profi
         for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<std::uint8_t>(i * 37);
         return b;
     }();
-    const settings::ChannelPlan plan = settings::plan_channels(selection, profile);
+    const plan::ChannelPlan plan = plan::plan_channels(selection, profile);
     document::Document doc;
     document::open_document(doc);
-    for (const settings::AreaPlan& area : plan.areas) {
+    for (const plan::AreaPlan& area : plan.areas) {
         const std::span<const std::uint8_t> read(bytes.data(), static_cast<std::size_t>(plan.request_bytes));
-        for (const settings::PlannedChannel& channel : area.channels) {
+        for (const plan::PlannedChannel& channel : area.channels) {
             const values::Value value = values::decode_value(read, channel.offset, channel.type);
             if (values::is_finite(value)) document::add_channel(doc, channel.name, channel.unit, value);
         }

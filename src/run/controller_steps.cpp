@@ -193,7 +193,7 @@ std::int64_t part_bytes(const plc::Client& client, trace::TraceLog& log, std::in
 
 // The channel's value from the bytes of its area or item, as its line's
 // settings present it; none for a value that is no finite number.
-void show_channel(const settings::PlannedChannel& channel, std::span<const std::uint8_t> bytes,
+void show_channel(const plan::PlannedChannel& channel, std::span<const std::uint8_t> bytes,
                   const std::vector<values::Presentation>& presentations, Results& results) {
     const bool bit = channel.bit >= 0;
     const values::Value value = bit ? values::decode_bit(bytes, channel.offset, channel.bit)
@@ -230,14 +230,13 @@ void show_channel(const settings::PlannedChannel& channel, std::span<const std::
     document::add_channel(results.document, std::move(shown));
 }
 
-void show_area(const settings::AreaPlan& area, const plc::AreaReply& reply, Results& results) {
+void show_area(const plan::AreaPlan& area, const plc::AreaReply& reply, Results& results) {
     const plc::AreaRow& row = plc::row_of(area.area);
     const std::span<const std::uint8_t> bytes = reply.bytes[row.item];
     const bool failed = reply.item_results[row.item] != 0;
     trace::area_bytes(results.trace, row, failed, bytes);
     if (failed) return;
-    for (const settings::PlannedChannel& channel : area.channels)
-        show_channel(channel, bytes, area.presentations, results);
+    for (const plan::PlannedChannel& channel : area.channels) show_channel(channel, bytes, area.presentations, results);
 }
 
 // The channels past the format's cap, traced.
@@ -297,7 +296,7 @@ bool read_clock(const plc::Client& client, Results& results) {
 
 void read_and_show(const RunSettings& run, const plc::Client& client, Results& results) {
     const selection::Selection& selection = run.selection;
-    const settings::ChannelPlan& plan = run.plan;
+    const plan::ChannelPlan& plan = run.plan;
     if (plan.capped) trace::area_limit_warning(results.trace, plan.window_bytes);
     trace::read_request(results.trace, selection.selection_token, selection.start_address, plan.request_bytes,
                         selection.area_token);
@@ -311,24 +310,22 @@ void read_and_show(const RunSettings& run, const plc::Client& client, Results& r
         return;
 
     std::size_t channels = results.document.entries.size() + 1;
-    for (const settings::AreaPlan& area : plan.areas) channels += area.channels.size();
+    for (const plan::AreaPlan& area : plan.areas) channels += area.channels.size();
     results.document.entries.reserve(channels);
-    for (const settings::AreaPlan& area : plan.areas) show_area(area, reply, results);
+    for (const plan::AreaPlan& area : plan.areas) show_area(area, reply, results);
     trace_channels_left_out(run, results);
 
     // A selected area the controller did not answer for is an error, not an
     // empty success; of the overview's three areas only when all failed.
-    const auto result_of = [&](const settings::AreaPlan& area) {
-        return reply.item_results[plc::row_of(area.area).item];
-    };
-    if (!plan.areas.empty() && std::all_of(plan.areas.begin(), plan.areas.end(),
-                                           [&](const settings::AreaPlan& a) { return result_of(a) != 0; }))
+    const auto result_of = [&](const plan::AreaPlan& area) { return reply.item_results[plc::row_of(area.area).item]; };
+    if (!plan.areas.empty() &&
+        std::all_of(plan.areas.begin(), plan.areas.end(), [&](const plan::AreaPlan& a) { return result_of(a) != 0; }))
         succeeded_else_reported(run.startup, results, result_of(plan.areas.back()), messages::multiread_vars,
                                 read_hint(run, reported_area));
 }
 
 void read_lines_and_show(const RunSettings& run, const plc::Client& client, Results& results) {
-    const settings::ChannelPlan& plan = run.plan;
+    const plan::ChannelPlan& plan = run.plan;
     const std::vector<plc::ItemRequest> requests = plc::pack_requests(plan.items, plc::pdu_negotiated(client));
     trace::item_requests(results.trace, plan.items, requests);
     const plc::ItemsReply reply = plc::read_items(client, plan.items, requests);
@@ -347,7 +344,7 @@ void read_lines_and_show(const RunSettings& run, const plc::Client& client, Resu
         return;
     }
     results.document.entries.reserve(results.document.entries.size() + plan.line_channels.size() + 1);
-    for (const settings::PlannedChannel& channel : plan.line_channels)
+    for (const plan::PlannedChannel& channel : plan.line_channels)
         show_channel(channel, reply.bytes[channel.item], plan.line_presentations, results);
     trace_channels_left_out(run, results);
 }

@@ -5,12 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "plan/channel_plan.h"
 #include "plc/client.h"
 #include "profile/profile.h"
 #include "run/results.h"
 #include "run/startup.h"
 #include "selection/parameter_line.h"
-#include "settings/channel_plan.h"
 
 namespace run {
 
@@ -19,7 +19,7 @@ struct RunSettings {
     const StartUp& startup;
     const selection::Selection& selection;
     const profile::Profile& profile;
-    const settings::ChannelPlan& plan;
+    const plan::ChannelPlan& plan;
 };
 
 // A failed call's result in words: "SPS " and Snap7's text, or the library

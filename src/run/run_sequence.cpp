@@ -1,6 +1,7 @@
 #include "run/run_sequence.h"
 
 #include "messages/messages.h"
+#include "plan/channel_plan.h"
 #include "platform/platform.h"
 #include "plc/client.h"
 #include "profile/profile.h"
@@ -11,7 +12,6 @@
 #include "selection/parameter_line.h"
 #include "selection/selection_hints.h"
 #include "selection/selection_words.h"
-#include "settings/channel_plan.h"
 #include "settings/program_options.h"
 #include "settings/usage.h"
 #include "text/failure.h"
@@ -122,7 +122,7 @@ int run_sensor(const StartUp& given_startup, Results& results, const std::vector
         return 0;
     }
     profile::read_numbers(profile);
-    const settings::ChannelPlan plan = settings::plan_channels(selection, profile);
+    const plan::ChannelPlan plan = plan::plan_channels(selection, profile);
     const RunSettings settings{startup, selection, profile, plan};
 
     trace::run_banner(results.trace, version::program, version::number, version::date,

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "plan/channel_plan.h"
 #include "run/controller_steps.h"
-#include "settings/channel_plan.h"
 #include "support/fake_snap7.h"
 #include "support/rendered.h"
 #include "support/temp_dir.h"
@@ -34,7 +34,7 @@ document::Document run_lines(const std::string& selection_text, const std::vecto
                              const std::vector<std::uint8_t>& bytes, std::string_view format = "prtg") {
     const selection::Selection selection = selection::interpret_parameter_line("Plc1.txt " + selection_text);
     const profile::Profile profile = profile::read_profile_text(profile_of(lines), selection);
-    const settings::ChannelPlan plan = settings::plan_channels(selection, profile);
+    const plan::ChannelPlan plan = plan::plan_channels(selection, profile);
     fake::reset();
     const auto asked = static_cast<std::size_t>(std::min<std::int64_t>(plan.request_bytes, bytes.size()));
     for (const plc::Item item : {plc::Inputs, plc::Outputs, plc::Merkers, plc::DataBlock})
@@ -159,10 +159,10 @@ TEST(BitChannels, PlanDecodesEachBitFromItsByteAndLeavesTheRequestAsItIs) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const selection::Selection selection = selection::interpret_parameter_line("Plc1.txt " + c.selection);
-        const settings::ChannelPlan plan =
-            settings::plan_channels(selection, profile::read_profile_text(profile_of(c.lines), selection));
+        const plan::ChannelPlan plan =
+            plan::plan_channels(selection, profile::read_profile_text(profile_of(c.lines), selection));
         std::vector<std::string> planned;
-        for (const settings::PlannedChannel& channel : plan.areas.at(0).channels)
+        for (const plan::PlannedChannel& channel : plan.areas.at(0).channels)
             planned.push_back(channel.name + " @" + std::to_string(channel.offset) +
                               (channel.bit < 0 ? "" : "." + std::to_string(channel.bit)));
         EXPECT_EQ(planned, c.planned);
@@ -248,7 +248,7 @@ TEST(BitChannels, ChannelsPastTheFormatsLimitAreLeftOutAndTraced) {
         ASSERT_TRUE(trace::open_trace_log(results.trace, dir.file("Profiler.Trc")));
         const selection::Selection selection = selection::interpret_parameter_line("Plc1.txt Input,Strt=0,No=8");
         const profile::Profile profile = profile::read_profile_text(profile_of(lines), selection);
-        const settings::ChannelPlan plan = settings::plan_channels(selection, profile);
+        const plan::ChannelPlan plan = plan::plan_channels(selection, profile);
         plc::Client client;
         client.create();
         run::read_and_show({startup, selection, profile, plan}, client, results);

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "formats/prtg_xml.h"
+#include "plan/channel_plan.h"
 #include "run/controller_steps.h"
-#include "settings/channel_plan.h"
 #include "support/fake_snap7.h"
 #include "support/rendered.h"
 #include "support/temp_dir.h"
@@ -44,7 +44,7 @@ TEST(ChannelCap, ChannelsPastTheFormatsLimitAreLeftOutAndTraced) {
         ASSERT_TRUE(trace::open_trace_log(results.trace, dir.file("Profiler.Trc")));
         const selection::Selection selection = selection::interpret_parameter_line("Plc1.txt Input,Strt=0,No=12");
         const profile::Profile profile;
-        const settings::ChannelPlan plan = settings::plan_channels(selection, profile);
+        const plan::ChannelPlan plan = plan::plan_channels(selection, profile);
         plc::Client client;
         client.create();
         run::read_and_show({startup, selection, profile, plan}, client, results);

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "plan/channel_plan.h"
 #include "run/controller_steps.h"
-#include "settings/channel_plan.h"
 #include "support/fake_snap7.h"
 #include "support/rendered.h"
 #include "support/temp_dir.h"
@@ -46,23 +46,23 @@ TEST(ChannelPlan, RequestReachesPastTheWindowOnlyForAWideLastValue) {
         for (std::size_t offset = 0; offset < c.names.size(); ++offset)
             if (!c.names[offset].empty())
                 profile.lines.push_back(profile::word_line(c.area, static_cast<std::int64_t>(offset), c.names[offset]));
-        EXPECT_EQ(settings::plan_channels(selection, profile).request_bytes, c.bytes);
+        EXPECT_EQ(plan::plan_channels(selection, profile).request_bytes, c.bytes);
     }
 }
 
 TEST(ChannelPlan, MerkersAloneAreCappedAndTheOverviewIsNot) {
     const profile::Profile profile;
-    const settings::ChannelPlan merkers =
-        settings::plan_channels(selection::interpret_parameter_line("P Merker,No=6"), profile);
+    const plan::ChannelPlan merkers =
+        plan::plan_channels(selection::interpret_parameter_line("P Merker,No=6"), profile);
     EXPECT_TRUE(merkers.capped);
     EXPECT_EQ(merkers.window_bytes, 8);
     EXPECT_EQ(merkers.areas.at(0).channels.size(), 4u);
-    const settings::ChannelPlan overview =
-        settings::plan_channels(selection::interpret_parameter_line("P OverView,No=6"), profile);
+    const plan::ChannelPlan overview =
+        plan::plan_channels(selection::interpret_parameter_line("P OverView,No=6"), profile);
     EXPECT_FALSE(overview.capped);
     EXPECT_EQ(overview.request_bytes, 12);
     ASSERT_EQ(overview.areas.size(), 3u);
-    for (const settings::AreaPlan& area : overview.areas) EXPECT_EQ(area.channels.size(), 1u);
+    for (const plan::AreaPlan& area : overview.areas) EXPECT_EQ(area.channels.size(), 1u);
 }
 
 TEST(ChannelPlan, FloatingPointValueThatIsNoNumberIsTracedAndGetsNoChannel) {
@@ -97,7 +97,7 @@ TEST(ChannelPlan, FloatingPointValueThatIsNoNumberIsTracedAndGetsNoChannel) {
         profile::Profile profile;
         profile.lines.push_back(profile::word_line(plc::Area::Input, 0, c.name_text));
         profile.lines.push_back(profile::word_line(plc::Area::Input, 4, "Level"));
-        const settings::ChannelPlan plan = settings::plan_channels(selection, profile);
+        const plan::ChannelPlan plan = plan::plan_channels(selection, profile);
         plc::Client client;
         client.create();
         run::read_and_show({startup, selection, profile, plan}, client, results);

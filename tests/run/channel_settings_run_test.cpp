@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "plan/channel_plan.h"
 #include "run/controller_steps.h"
-#include "settings/channel_plan.h"
 #include "support/fake_snap7.h"
 #include "support/rendered.h"
 #include "text/failure.h"
@@ -26,7 +26,7 @@ document::Document run_line(const std::string& line, const std::vector<std::uint
     const selection::Selection selection = selection::interpret_parameter_line(
         "Plc1.txt " + area + ",Strt=0,No=" + std::to_string((bytes.size() + 1) / 2));
     const profile::Profile profile = profile::read_profile_text(head + line + "\r\n", selection);
-    const settings::ChannelPlan plan = settings::plan_channels(selection, profile);
+    const plan::ChannelPlan plan = plan::plan_channels(selection, profile);
     run::StartUp startup;
     run::Results results;
     plc::Client client;
@@ -204,8 +204,8 @@ TEST(ChannelSettingsRun, LaterLineForTheSameWordReplacesItsSettings) {
     const selection::Selection selection = selection::interpret_parameter_line("Plc1.txt Input,Strt=0,No=1");
     const profile::Profile profile =
         profile::read_profile_text(head + "* EW0: T;;Real;warn>1\r\n* EW0: T\r\n", selection);
-    const settings::ChannelPlan plan = settings::plan_channels(selection, profile);
-    const settings::PlannedChannel& channel = plan.areas.at(0).channels.at(0);
+    const plan::ChannelPlan plan = plan::plan_channels(selection, profile);
+    const plan::PlannedChannel& channel = plan.areas.at(0).channels.at(0);
     EXPECT_EQ(channel.type, values::ValueType::Int);
     EXPECT_EQ(channel.presentation, -1);
 }

@@ -42,7 +42,7 @@ protected:
     profile::Profile profile;
     std::int32_t rack = 0;
     std::int32_t slot = 2;
-    settings::ChannelPlan plan;
+    plan::ChannelPlan plan;
     run::Results results;
     plc::Client client;
 };

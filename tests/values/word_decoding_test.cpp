@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "plan/channel_plan.h"
 #include "profile/profile_lines.h"
-#include "settings/channel_plan.h"
 #include "values/value_text.h"
 #include "values/value_types.h"
 
@@ -52,7 +52,7 @@ DecodedWord decode_word(std::string_view name_text, std::string_view parameter_l
     selection.word_count = 1;
     profile::Profile profile;
     profile.lines.push_back(profile::word_line(plc::Area::Input, 0, name_text));
-    const settings::PlannedChannel channel = settings::plan_channels(selection, profile).areas.at(0).channels.at(0);
+    const plan::PlannedChannel channel = plan::plan_channels(selection, profile).areas.at(0).channels.at(0);
     const std::vector<std::uint8_t> bytes = bytes_of(hex_text);
     const values::Value value = decode_value(bytes, (hex_position - 1) / 2, channel.type);
     DecodedWord word;

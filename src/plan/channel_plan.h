@@ -16,7 +16,7 @@
 #include "values/presentation.h"
 #include "values/value_types.h"
 
-namespace settings {
+namespace plan {
 
 struct PlannedChannel {
     std::int64_t offset = 0;   // of its first byte in the area's bytes
@@ -58,4 +58,4 @@ inline constexpr std::int64_t item_gap_bytes = 32;
 
 ChannelPlan plan_channels(const selection::Selection& selection, const profile::Profile& profile);
 
-}  // namespace settings
+}  // namespace plan

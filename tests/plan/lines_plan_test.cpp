@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "plan/channel_plan.h"
 #include "profile/profile.h"
 #include "selection/parameter_line.h"
 #include "selection/selection_words.h"
-#include "settings/channel_plan.h"
 #include "text/failure.h"
 #include "values/value_types.h"
 
@@ -28,18 +28,18 @@ std::string profile_of(const Texts& lines) {
 struct Planned {
     selection::Selection selection;
     profile::Profile profile;
-    settings::ChannelPlan plan;
+    plan::ChannelPlan plan;
 };
 
 Planned planned(const std::string& parameter_line, const Texts& lines) {
     Planned p{selection::interpret_parameter_line(parameter_line), {}, {}};
     p.profile = profile::read_profile_text(profile_of(lines), p.selection);
-    p.plan = settings::plan_channels(p.selection, p.profile);
+    p.plan = plan::plan_channels(p.selection, p.profile);
     return p;
 }
 
 // "Input 0..11", "DB10 4..5": as the trace names an item.
-Texts items_of(const settings::ChannelPlan& plan) {
+Texts items_of(const plan::ChannelPlan& plan) {
     static const char* const areas[] = {"Input", "Output", "Merker", "DB"};
     Texts items;
     for (const plc::ReadItem& item : plan.items) {
@@ -54,9 +54,9 @@ Texts items_of(const settings::ChannelPlan& plan) {
 
 // "EW4: Setpoint (Int) item 0 +4": the channel, its unit, its type or bit,
 // and where its bytes lie in its item's.
-Texts channels_of(const settings::ChannelPlan& plan) {
+Texts channels_of(const plan::ChannelPlan& plan) {
     Texts channels;
-    for (const settings::PlannedChannel& c : plan.line_channels) {
+    for (const plan::PlannedChannel& c : plan.line_channels) {
         std::string text = c.name + " (" + c.unit + ") ";
         text += c.bit >= 0 ? "bit " + std::to_string(c.bit) : std::string(values::row_of(c.type).name);
         text += " item " + std::to_string(c.item) + " +" + std::to_string(c.offset);
@@ -192,7 +192,7 @@ TEST(LinesPlan, TagsSelectTheirLines) {
         EXPECT_TRUE(p.selection.reads_lines);
         EXPECT_EQ(p.selection.tag, c.tag);
         Texts shown;
-        for (const settings::PlannedChannel& channel : p.plan.line_channels) shown.push_back(channel.name);
+        for (const plan::PlannedChannel& channel : p.plan.line_channels) shown.push_back(channel.name);
         EXPECT_EQ(shown, c.names);
         EXPECT_EQ(items_of(p.plan), c.items);
         // The tags of every line, whichever it selects, for the error that
