@@ -19,7 +19,7 @@ std::string flowing(const std::vector<std::string>& lines) {
         const std::size_t from = line.find_first_not_of(' ');
         if (from == std::string::npos) continue;
         if (!out.empty()) out += ' ';
-        out += line.substr(from);
+        out.append(line, from, std::string::npos);
     }
     return out;
 }
@@ -34,7 +34,9 @@ TEST(Usage, NamesEveryTypeRowAndWhatItReadsAWordAs) {
             settings::usage(doc, "brimtoquel");
         const std::string help = flowing(doc.plain_lines);
         for (const values::ValueTypeRow& row : values::value_types) {
-            EXPECT_NE(help.find("," + std::string(row.name) + " "), std::string::npos) << row.name;
+            std::string word(1, ',');
+            word.append(row.name).push_back(' ');
+            EXPECT_NE(help.find(word), std::string::npos) << row.name;
             if (!row.help.empty()) {
                 EXPECT_NE(help.find(row.help), std::string::npos) << row.help;
             }
