@@ -44,6 +44,9 @@ public:
     // The whole document as standard output takes it, its channels past the
     // cap left out; plain lines (help, version) alone when it has them.
     std::string render(const Document& doc) const;
+    // How many of the document's channels are past the cap: render leaves
+    // them out.
+    int channels_left_out(const Document& doc) const;
     // The process's exit code, from the code of the run's end (0 for an
     // orderly end, 1 for the failure exit).
     virtual int exit_code(const Document& doc, int orderly_code) const {
