@@ -39,7 +39,7 @@ struct ValueTypeRow {
     ValueType type;
     std::string_view name;  // after ";" in a name text or "," in the parameter line; the unit without a unit text
     int bytes;              // 2: the word alone; 4 or 8: the word and the next one or three, most significant first
-    bool word_lines_only;   // read from a word line before the other types existed, never from a data-block line
+    bool word_lines_only;   // a word line's type part names it; a data-block line's reads Int for it
     Decoder decode;
     // What the help says it is; empty: said together with the row before.
     std::string_view help;
