@@ -108,18 +108,21 @@ void add_failure(Document& doc, std::string_view message, ErrorCause cause) {
     }
 }
 
-std::vector<std::string> unique_keys(const Document& doc) {
-    std::vector<std::string> keys;
+std::vector<KeyedChannel> keyed_channels(const Document& doc) {
+    std::vector<KeyedChannel> keyed;
+    keyed.reserve(doc.entries.size());
+    const auto taken = [&keyed](const std::string& key) {
+        return std::any_of(keyed.begin(), keyed.end(), [&key](const KeyedChannel& k) { return k.key == key; });
+    };
     for (const Entry& entry : doc.entries) {
         const auto* channel = std::get_if<Channel>(&entry);
         if (!channel) continue;
         const std::string key(channel_key(*channel));
         std::string unique = key;
-        for (int n = 2; std::find(keys.begin(), keys.end(), unique) != keys.end(); ++n)
-            unique.assign(key).append("#").append(text::decimal_text(n));
-        keys.push_back(std::move(unique));
+        for (int n = 2; taken(unique); ++n) unique.assign(key).append("#").append(text::decimal_text(n));
+        keyed.push_back({*channel, std::move(unique)});
     }
-    return keys;
+    return keyed;
 }
 
 void add_plain_line(Document& doc, std::string_view line) { doc.plain_lines.emplace_back(line); }

@@ -118,9 +118,16 @@ void end_document(Document& doc);
 // header, the fatal error output after it; nothing once the document is ended.
 void add_failure(Document& doc, std::string_view message, ErrorCause cause = ErrorCause::Other);
 
-// The channels' keys in their order, each once: a key that stands again
-// (two profile lines of one address) gets "#2", "#3"... after it.
-std::vector<std::string> unique_keys(const Document& doc);
+// A channel with the key that names it in a document: its address, each
+// once; a key that stands again (two profile lines of one address) gets
+// "#2", "#3"... after it.
+struct KeyedChannel {
+    const Channel& channel;
+    std::string key;
+};
+
+// The document's channels in their order, each with its key.
+std::vector<KeyedChannel> keyed_channels(const Document& doc);
 
 // A line outside any document (usage, version).
 void add_plain_line(Document& doc, std::string_view line);

@@ -81,8 +81,6 @@ char state_digit(State state) { return static_cast<char>('0' + static_cast<int>(
 
 }  // namespace
 
-int CheckmkLocal::exit_code(const Document& doc, int orderly_code) const { return doc.delivered ? 0 : orderly_code; }
-
 std::string CheckmkLocal::document_text(const Document& doc) const {
     const std::string_view line_end = settings().line_end;
     std::string service = "S7";
@@ -105,16 +103,11 @@ std::string CheckmkLocal::document_text(const Document& doc) const {
     out += text::one_line_utf8(text);
     out += line_end;
 
-    const std::vector<std::string> keys = unique_keys(doc);
     std::vector<std::string> names{service};
-    std::size_t index = 0;
-    for (const Entry& entry : doc.entries) {
-        const auto* channel = std::get_if<Channel>(&entry);
-        if (!channel) continue;
-        const std::string& key = keys[index++];
+    for (const auto& [channel, key] : keyed_channels(doc)) {
         // Two channels of one name would be one service: the second is told
         // apart by its key.
-        std::string name(short_name(*channel));
+        std::string name(short_name(channel));
         if (name.empty()) name = key;
         name = service_name(service + " " + name);
         while (std::find(names.begin(), names.end(), name) != names.end()) name = service_name(name + " " + key);
@@ -122,14 +115,14 @@ std::string CheckmkLocal::document_text(const Document& doc) const {
         // The state is the one every format decides, given, not computed by
         // Checkmk from the levels: it takes a value on an upper level as
         // beyond it, where our limits are strict. The levels draw the graph.
-        const ChannelState state = channel_state(*channel);
+        const ChannelState state = channel_state(channel);
         out += state_digit(state.state);
         out += ' ';
         append_service(out, name);
         out += ' ';
-        out += metric(*channel, key);
+        out += metric(channel, key);
         out += ' ';
-        std::string shown = value_text(*channel);
+        std::string shown = value_text(channel);
         if (state.state != State::Ok) shown.append(" (" + state.reason + ")");
         out += text::one_line_utf8(shown);
         out += line_end;

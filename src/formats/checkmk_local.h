@@ -7,13 +7,11 @@
 
 namespace formats {
 
-inline constexpr FormatSettings checkmk_local_settings{0, "\n", false};
+inline constexpr FormatSettings checkmk_local_settings{.line_end = "\n", .exit_zero_when_delivered = true};
 
 class CheckmkLocal final : public OutputFormat {
 public:
     CheckmkLocal() : OutputFormat(checkmk_local_settings) {}
-    // 0 for every document that went out: the agent shows the states in it.
-    int exit_code(const document::Document& doc, int orderly_code) const override;
 
 private:
     std::string document_text(const document::Document& doc) const override;

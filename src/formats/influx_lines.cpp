@@ -51,30 +51,24 @@ void append_string_field(std::string& out, std::string_view name, std::string_vi
 
 }  // namespace
 
-int InfluxLines::exit_code(const Document& doc, int orderly_code) const { return doc.delivered ? 0 : orderly_code; }
-
 std::string InfluxLines::document_text(const Document& doc) const {
     const std::string_view line_end = settings().line_end;
     std::string out;
     out.reserve(256 + 160 * doc.entries.size());
-    const std::vector<std::string> keys = unique_keys(doc);
-    std::size_t index = 0;
-    for (const Entry& entry : doc.entries) {
-        const auto* channel = std::get_if<Channel>(&entry);
-        if (!channel) continue;
+    for (const auto& [channel, key] : keyed_channels(doc)) {
         out += "s7";
         append_tag(out, "controller", doc.description);
         // Neither "key" nor "name": both are InfluxQL keywords, which a
         // WHERE clause takes only quoted.
-        append_tag(out, "address", keys[index++]);
-        append_tag(out, "channel", short_name(*channel));
-        append_tag(out, "unit", channel->unit);
+        append_tag(out, "address", key);
+        append_tag(out, "channel", short_name(channel));
+        append_tag(out, "unit", channel.unit);
         // Every number a float: InfluxDB fixes a field's type by its first
         // write, and a line's type changes with its type part or scaling.
         out += " value=";
-        out += shown_text(*channel);
+        out += shown_text(channel);
         out += ',';
-        append_string_field(out, "state", state_word(channel_state(*channel).state));
+        append_string_field(out, "state", state_word(channel_state(channel).state));
         out += line_end;
     }
     const State state = document_state(doc);

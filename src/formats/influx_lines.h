@@ -7,14 +7,11 @@
 
 namespace formats {
 
-inline constexpr FormatSettings influx_lines_settings{0, "\n", false};
+inline constexpr FormatSettings influx_lines_settings{.line_end = "\n", .exit_zero_when_delivered = true};
 
 class InfluxLines final : public OutputFormat {
 public:
     InfluxLines() : OutputFormat(influx_lines_settings) {}
-    // 0 for every document that went out: Telegraf drops the output of a
-    // command that fails, and "s7_run" says whether the run read.
-    int exit_code(const document::Document& doc, int orderly_code) const override;
 
 private:
     std::string document_text(const document::Document& doc) const override;

@@ -11,6 +11,7 @@ using document::Channel;
 using document::ChannelState;
 using document::Document;
 using document::Entry;
+using document::KeyedChannel;
 using document::limit_names;
 using document::LimitName;
 using document::State;
@@ -60,8 +61,6 @@ void append_channel(std::string& out, const Channel& channel, const std::string&
 
 }  // namespace
 
-int JsonDocument::exit_code(const Document& doc, int orderly_code) const { return doc.delivered ? 0 : orderly_code; }
-
 std::string JsonDocument::document_text(const Document& doc) const {
     std::string out;
     out.reserve(256 + 160 * doc.entries.size());
@@ -73,24 +72,18 @@ std::string JsonDocument::document_text(const Document& doc) const {
     append_member(out, "status", state_word(document_state(doc)));
     out += ',';
     append_member(out, "text", status_text(doc));
-    const std::vector<std::string> keys = unique_keys(doc);
+    const std::vector<KeyedChannel> channels = keyed_channels(doc);
     out += ",\"channels\":[";
-    std::size_t index = 0;
-    for (const Entry& entry : doc.entries) {
-        const auto* channel = std::get_if<Channel>(&entry);
-        if (!channel) continue;
-        if (index > 0) out += ',';
-        append_channel(out, *channel, keys[index++]);
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+        if (i > 0) out += ',';
+        append_channel(out, channels[i].channel, channels[i].key);
     }
     out += "],\"values\":{";
-    index = 0;
-    for (const Entry& entry : doc.entries) {
-        const auto* channel = std::get_if<Channel>(&entry);
-        if (!channel) continue;
-        if (index > 0) out += ',';
-        append_json_string(out, keys[index++]);
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+        if (i > 0) out += ',';
+        append_json_string(out, channels[i].key);
         out += ':';
-        out += shown_text(*channel);
+        out += shown_text(channels[i].channel);
     }
     out += "}}";
     out += settings().line_end;

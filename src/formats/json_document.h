@@ -9,14 +9,11 @@
 namespace formats {
 
 // One line; JSON parsers take any line end, Unix tools expect LF.
-inline constexpr FormatSettings json_document_settings{0, "\n", false};
+inline constexpr FormatSettings json_document_settings{.line_end = "\n", .exit_zero_when_delivered = true};
 
 class JsonDocument final : public OutputFormat {
 public:
     JsonDocument() : OutputFormat(json_document_settings) {}
-    // 0 for every document that went out: the monitor reads the state from
-    // it, not from the exit code.
-    int exit_code(const document::Document& doc, int orderly_code) const override;
 
 private:
     std::string document_text(const document::Document& doc) const override;

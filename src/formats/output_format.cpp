@@ -27,12 +27,17 @@ void append_line(std::string& out, std::string_view line, std::string_view line_
     out.append(line_end);
 }
 
+int OutputFormat::channels_left_out(const Document& doc) const {
+    const int cap = settings_.channel_cap;
+    if (cap <= 0) return 0;
+    const auto channels = std::count_if(doc.entries.begin(), doc.entries.end(), is_channel);
+    return channels > cap ? static_cast<int>(channels - cap) : 0;
+}
+
 std::string OutputFormat::render(const Document& doc) const {
     if (doc.plain_lines.empty()) {
-        const int cap = settings_.channel_cap;
         // Few documents reach the cap: only those are copied.
-        if (cap > 0 && std::count_if(doc.entries.begin(), doc.entries.end(), is_channel) > cap)
-            return document_text(capped(doc, cap));
+        if (channels_left_out(doc) > 0) return document_text(capped(doc, settings_.channel_cap));
         return document_text(doc);
     }
     std::string out;

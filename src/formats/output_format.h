@@ -23,6 +23,10 @@ struct FormatSettings {
     // standard error: a monitor that merges standard error into the output
     // (Icinga 2) would show them before the status line.
     bool notes_in_document = false;
+    // Exit code 0 whenever the document went out whole, also for a run that
+    // could not read: its reader (a monitor that drops the output of a
+    // command that fails, a file) reads the state from the document.
+    bool exit_zero_when_delivered = false;
 };
 
 class OutputFormat {
@@ -33,9 +37,14 @@ public:
     // The whole document as standard output takes it, its channels past the
     // cap left out; plain lines (help, version) alone when it has them.
     std::string render(const document::Document& doc) const;
+    // How many of the document's channels are past the cap: render leaves
+    // them out.
+    int channels_left_out(const document::Document& doc) const;
     // The process's exit code, from the code of the run's end (0 for an
     // orderly end, 1 for the failure exit).
-    virtual int exit_code(const document::Document&, int orderly_code) const { return orderly_code; }
+    virtual int exit_code(const document::Document& doc, int orderly_code) const {
+        return settings_.exit_zero_when_delivered && doc.delivered ? 0 : orderly_code;
+    }
 
 private:
     virtual std::string document_text(const document::Document& doc) const = 0;

@@ -12,6 +12,7 @@ namespace formats {
 using document::Channel;
 using document::Document;
 using document::Entry;
+using document::KeyedChannel;
 using document::State;
 
 namespace {
@@ -66,8 +67,6 @@ void append_family(std::string& out, std::string_view metric, std::string_view h
 
 }  // namespace
 
-int PrometheusText::exit_code(const Document& doc, int orderly_code) const { return doc.delivered ? 0 : orderly_code; }
-
 std::string PrometheusText::document_text(const Document& doc) const {
     std::string out;
     out.reserve(512 + 256 * doc.entries.size());
@@ -90,18 +89,14 @@ std::string PrometheusText::document_text(const Document& doc) const {
                        {"message", message}},
                       "1");
     }
-    const std::vector<std::string> keys = unique_keys(doc);
-    std::vector<std::pair<const Channel*, std::string_view>> values;
+    // The run state is a metric of its own: it has no address.
+    std::vector<KeyedChannel> values;
     const Channel* run_state = nullptr;
-    std::size_t index = 0;
-    for (const Entry& entry : doc.entries) {
-        const auto* channel = std::get_if<Channel>(&entry);
-        if (!channel) continue;
-        const std::string_view key = keys[index++];
-        if (is_run_state(*channel))
-            run_state = channel;
+    for (KeyedChannel& keyed : keyed_channels(doc)) {
+        if (is_run_state(keyed.channel))
+            run_state = &keyed.channel;
         else
-            values.emplace_back(channel, key);
+            values.push_back(std::move(keyed));
     }
     if (!values.empty()) {
         append_family(out, "s7_value",
@@ -111,9 +106,9 @@ std::string PrometheusText::document_text(const Document& doc) const {
                           {{"controller", controller},
                            {"selection", selection},
                            {"key", key},
-                           {"name", short_name(*channel)},
-                           {"unit", channel->unit}},
-                          shown_text(*channel));
+                           {"name", short_name(channel)},
+                           {"unit", channel.unit}},
+                          shown_text(channel));
     }
     if (run_state) {
         append_family(out, "s7_cpu_run", "1 when the CPU is in RUN, else 0.");
@@ -123,7 +118,7 @@ std::string PrometheusText::document_text(const Document& doc) const {
     bool limits = false;
     for (const auto& [channel, key] : values) {
         for (const auto& [kind, limit] : limit_kinds) {
-            const std::optional<double>& value = channel->limits.*limit;
+            const std::optional<double>& value = channel.limits.*limit;
             if (!value) continue;
             if (!limits)
                 append_family(out, "s7_limit",

@@ -9,13 +9,11 @@
 namespace formats {
 
 // The collector wants LF, and the file to end with one.
-inline constexpr FormatSettings prometheus_text_settings{0, "\n", false};
+inline constexpr FormatSettings prometheus_text_settings{.line_end = "\n", .exit_zero_when_delivered = true};
 
 class PrometheusText final : public OutputFormat {
 public:
     PrometheusText() : OutputFormat(prometheus_text_settings) {}
-    // 0 for every document that went out: s7_up says whether the run read.
-    int exit_code(const document::Document& doc, int orderly_code) const override;
 
 private:
     std::string document_text(const document::Document& doc) const override;

@@ -19,10 +19,39 @@ using document::Entry;
 
 namespace {
 
-// The line end is part of the fixed texts below as well.
-void append_line(std::string& out, std::string_view line) {
-    formats::append_line(out, line, prtg_xml_settings.line_end);
-}
+constexpr std::string_view line_end = prtg_xml_settings.line_end;
+
+void append_line(std::string& out, std::string_view line) { formats::append_line(out, line, line_end); }
+
+// A fixed text and the line end after it (or before it), joined when
+// compiled, so that a channel's lines are written in as few pieces as they
+// have texts.
+template <std::size_t N>
+struct Line {
+    std::array<char, N - 1 + line_end.size()> chars{};
+    consteval Line(const char (&text)[N], bool end_first = false) {
+        const std::size_t text_at = end_first ? line_end.size() : 0;
+        const std::size_t end_at = end_first ? 0 : N - 1;
+        for (std::size_t i = 0; i + 1 < N; ++i) chars[text_at + i] = text[i];
+        for (std::size_t i = 0; i < line_end.size(); ++i) chars[end_at + i] = line_end[i];
+    }
+    constexpr operator std::string_view() const { return {chars.data(), chars.size()}; }
+};
+
+constexpr Line result_open{"<Result><Channel>", true};
+constexpr Line channel_close{"</Channel>"};
+constexpr Line custom_unit{"<Unit>Custom</Unit>"};
+constexpr Line custom_unit_close{"</CustomUnit>"};
+constexpr Line float_flag{"<Float>1</Float>"};
+constexpr Line all_places{"<DecimalMode>All</DecimalMode>"};
+constexpr Line limit_mode{"<LimitMode>1</LimitMode>"};
+constexpr Line lookup_close{"</ValueLookup>"};
+constexpr Line warning_flag{"<Warning>1</Warning>"};
+constexpr Line value_close{"</Value></Result>"};
+constexpr Line max_error_close{"</LimitMaxError>"};
+constexpr Line max_warning_close{"</LimitMaxWarning>"};
+constexpr Line min_warning_close{"</LimitMinWarning>"};
+constexpr Line min_error_close{"</LimitMinError>"};
 
 // PRTG parses the document as XML: a bare "&" or "<", a byte of another code
 // page or a control character in a name or message would make the whole
@@ -40,10 +69,10 @@ struct LimitElement {
     std::optional<double> values::Limits::*limit;
 };
 constexpr LimitElement limit_elements[] = {
-    {"<LimitMaxError>", "</LimitMaxError>\r\n", &values::Limits::error_above},
-    {"<LimitMaxWarning>", "</LimitMaxWarning>\r\n", &values::Limits::warn_above},
-    {"<LimitMinWarning>", "</LimitMinWarning>\r\n", &values::Limits::warn_below},
-    {"<LimitMinError>", "</LimitMinError>\r\n", &values::Limits::error_below},
+    {"<LimitMaxError>", max_error_close, &values::Limits::error_above},
+    {"<LimitMaxWarning>", max_warning_close, &values::Limits::warn_above},
+    {"<LimitMinWarning>", min_warning_close, &values::Limits::warn_below},
+    {"<LimitMinError>", min_error_close, &values::Limits::error_below},
 };
 using LimitTexts = std::array<std::string_view, std::size(limit_elements)>;
 
@@ -51,20 +80,20 @@ using LimitTexts = std::array<std::string_view, std::size(limit_elements)>;
 // text that is escaped.
 template <typename To>
 void channel_pieces(const Channel& channel, std::string_view value, const LimitTexts& limits, To& to) {
-    to.put("\r\n<Result><Channel>");
+    to.put(result_open);
     to.xml(channel.name);
-    to.put("</Channel>\r\n");
+    to.put(channel_close);
     // A value lookup replaces the unit's text; PRTG takes it on a Custom unit.
-    if (!channel.unit.empty() || !channel.lookup.empty()) to.put("<Unit>Custom</Unit>\r\n");
+    if (!channel.unit.empty() || !channel.lookup.empty()) to.put(custom_unit);
     if (!channel.unit.empty()) {
         to.put("<CustomUnit>");
         to.xml(channel.unit);
-        to.put("</CustomUnit>\r\n");
+        to.put(custom_unit_close);
     }
     // Without the flag PRTG shows a fraction as 0; with places, it follows them.
-    if (channel.decimals ? *channel.decimals > 0 : values::is_floating(channel.value)) to.put("<Float>1</Float>\r\n");
-    if (channel.decimals) to.put("<DecimalMode>All</DecimalMode>\r\n");
-    if (channel.limits.any()) to.put("<LimitMode>1</LimitMode>\r\n");
+    if (channel.decimals ? *channel.decimals > 0 : values::is_floating(channel.value)) to.put(float_flag);
+    if (channel.decimals) to.put(all_places);
+    if (channel.limits.any()) to.put(limit_mode);
     for (std::size_t i = 0; i < limits.size(); ++i) {
         if (!(channel.limits.*limit_elements[i].limit)) continue;
         to.put(limit_elements[i].open);
@@ -74,12 +103,12 @@ void channel_pieces(const Channel& channel, std::string_view value, const LimitT
     if (!channel.lookup.empty()) {
         to.put("<ValueLookup>");
         to.xml(channel.lookup);
-        to.put("</ValueLookup>\r\n");
+        to.put(lookup_close);
     }
-    if (!channel.warning.empty()) to.put("<Warning>1</Warning>\r\n");
+    if (!channel.warning.empty()) to.put(warning_flag);
     to.put("<Value>");
     to.put(value);
-    to.put("</Value></Result>\r\n");
+    to.put(value_close);
 }
 
 // The most the pieces take.

@@ -10,6 +10,7 @@ namespace formats {
 using document::Channel;
 using document::Document;
 using document::Entry;
+using document::KeyedChannel;
 using document::limit_names;
 using document::LimitName;
 using document::State;
@@ -54,8 +55,6 @@ void append_row(std::string& out, const Channel& channel, const std::string& key
 
 }  // namespace
 
-int ZabbixDiscovery::exit_code(const Document& doc, int orderly_code) const { return doc.delivered ? 0 : orderly_code; }
-
 std::string ZabbixDiscovery::document_text(const Document& doc) const {
     std::string out;
     // A run that could not read gives no rows but its error, for the rule's
@@ -69,14 +68,11 @@ std::string ZabbixDiscovery::document_text(const Document& doc) const {
         return out;
     }
     out.reserve(64 + 128 * doc.entries.size());
-    const std::vector<std::string> keys = unique_keys(doc);
+    const std::vector<KeyedChannel> channels = keyed_channels(doc);
     out += '[';
-    std::size_t index = 0;
-    for (const Entry& entry : doc.entries) {
-        const auto* channel = std::get_if<Channel>(&entry);
-        if (!channel) continue;
-        if (index > 0) out += ',';
-        append_row(out, *channel, keys[index++]);
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+        if (i > 0) out += ',';
+        append_row(out, channels[i].channel, channels[i].key);
     }
     out += ']';
     out += settings().line_end;

@@ -6,13 +6,11 @@
 
 namespace formats {
 
-inline constexpr FormatSettings zabbix_discovery_settings{0, "\n", false};
+inline constexpr FormatSettings zabbix_discovery_settings{.line_end = "\n", .exit_zero_when_delivered = true};
 
 class ZabbixDiscovery final : public OutputFormat {
 public:
     ZabbixDiscovery() : OutputFormat(zabbix_discovery_settings) {}
-    // 0 for every document that went out, as for the JSON document.
-    int exit_code(const document::Document& doc, int orderly_code) const override;
 
 private:
     std::string document_text(const document::Document& doc) const override;

@@ -9,13 +9,6 @@ namespace plc {
 
 namespace {
 
-// Header and parameters of a read request, and each item's address in it.
-constexpr std::int64_t request_head = 12;
-constexpr std::int64_t request_item = 12;
-// Header and parameters of its reply, and each item's head in it.
-constexpr std::int64_t reply_head = 14;
-constexpr std::int64_t reply_item_head = 4;
-
 int area_code(Area area) {
     switch (area) {
         case Area::Input: return S7AreaPE;
@@ -35,7 +28,7 @@ bool addressable(const ReadItem& item) {
 // A request being packed: its pieces and the size of its reply so far.
 struct Packing {
     ItemRequest pieces;
-    std::int64_t reply = reply_head;
+    std::int64_t reply = reply_head_bytes;
     bool last_odd = false;  // the last piece's data is padded once another follows
 };
 
@@ -55,20 +48,20 @@ std::vector<ItemRequest> pack_requests(std::span<const ReadItem> items, int pdu)
         while (from < items[i].bytes) {
             const std::int64_t count = static_cast<std::int64_t>(now.pieces.size());
             const bool room_for_item =
-                now.pieces.size() < max_request_items && request_head + request_item * (count + 1) <= pdu;
-            const std::int64_t room = pdu - now.reply - (now.last_odd ? 1 : 0) - reply_item_head;
+                now.pieces.size() < max_request_items && request_head_bytes + request_item_bytes * (count + 1) <= pdu;
+            const std::int64_t room = pdu - now.reply - (now.last_odd ? 1 : 0) - reply_item_head_bytes;
             const std::int64_t left = items[i].bytes - from;
             // An item that fits a request alone goes whole into the next one,
             // so that its values come from one reply. A larger one is read in
             // parts of whole words; the rest goes to the next request.
-            const bool fits_alone = reply_head + reply_item_head + items[i].bytes <= pdu;
+            const bool fits_alone = reply_head_bytes + reply_item_head_bytes + items[i].bytes <= pdu;
             const std::int64_t take = left <= room ? left : fits_alone ? 0 : room - room % 2;
             if (!room_for_item || take <= 0) {
                 if (now.pieces.empty()) return {};
                 close();
                 continue;
             }
-            now.reply += (now.last_odd ? 1 : 0) + reply_item_head + take;
+            now.reply += (now.last_odd ? 1 : 0) + reply_item_head_bytes + take;
             now.last_odd = take % 2 != 0;
             now.pieces.push_back({i, from, take});
             from += take;

@@ -9,15 +9,16 @@
 
 #include "plc/areas.h"
 #include "plc/client.h"
+#include "plc/frame_sizes.h"
 
 namespace plc {
 
 // Snap7 sends at most this many items in one request.
 inline constexpr std::size_t max_request_items = 20;
 
-// The most bytes of one item whose reply fits alone the PDU of 240 bytes most
-// controllers negotiate (14 bytes of header and parameters, 4 of item head).
-inline constexpr std::int64_t max_item_bytes = 240 - 14 - 4;
+// The most bytes of one item whose reply fits alone the PDU most controllers
+// negotiate.
+inline constexpr std::int64_t max_item_bytes = smallest_pdu - reply_head_bytes - reply_item_head_bytes;
 
 struct ReadItem {
     Area area = Area::Input;

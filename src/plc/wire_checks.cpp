@@ -1,6 +1,7 @@
 #include "plc/wire_checks.h"
 
 #include "plc/areas.h"
+#include "plc/frame_sizes.h"
 
 namespace plc {
 
@@ -9,10 +10,6 @@ namespace {
 constexpr std::int64_t max_byte_address = (1 << 21) - 1;
 constexpr std::int32_t max_block_number = 65535;
 
-// Header and parameters (function, item count) of a read reply, and the
-// head of each item.
-constexpr std::int64_t reply_head = 14;
-constexpr std::int64_t item_head = 4;
 constexpr std::int64_t word_bytes = 2;
 
 std::uint8_t guard_byte(std::size_t i) { return static_cast<std::uint8_t>(0xA5 ^ (i * 0x3B)); }
@@ -38,7 +35,7 @@ std::int64_t reply_size(std::int64_t byte_count) {
     const std::int64_t padded = area + area % 2;
     // Inputs, outputs, merkers padded; timer and counter two bytes each; the
     // data block last, as it is.
-    return reply_head + item_count * item_head + 3 * padded + 2 * 2 + area;
+    return reply_head_bytes + item_count * reply_item_head_bytes + 3 * padded + 2 * 2 + area;
 }
 
 std::int64_t part_size(int pdu) {

@@ -241,11 +241,9 @@ void show_area(const plan::AreaPlan& area, const plc::AreaReply& reply, Results&
 
 // The channels past the format's cap, traced.
 void trace_channels_left_out(const RunSettings& run, Results& results) {
-    const auto shown =
-        std::count_if(results.document.entries.begin(), results.document.entries.end(),
-                      [](const document::Entry& e) { return std::holds_alternative<document::Channel>(e); });
-    const int limit = output_format(run.startup).settings().channel_cap;
-    if (limit > 0 && shown > limit) trace::channels_left_out(results.trace, shown - limit, limit);
+    const formats::OutputFormat& format = output_format(run.startup);
+    if (const int left_out = format.channels_left_out(results.document); left_out > 0)
+        trace::channels_left_out(results.trace, left_out, format.settings().channel_cap);
 }
 
 // "Lines": a refused item names its lines after the hint.

@@ -1,6 +1,7 @@
 #include "settings/usage.h"
 
 #include <string>
+#include <vector>
 
 #include "formats/format_registry.h"
 #include "formats/prtg_xml.h"
@@ -32,6 +33,43 @@ std::string type_overrides() {
     return out;
 }
 
+// The words wrapped into lines of at most 78 characters, each after indent.
+std::vector<std::string> wrapped(std::string_view words, std::size_t indent) {
+    std::vector<std::string> out;
+    std::string line(indent, ' ');
+    std::size_t at = 0;
+    while (at < words.size()) {
+        std::size_t end = words.find(' ', at);
+        if (end == std::string_view::npos) end = words.size();
+        const std::string_view word = words.substr(at, end - at);
+        if (line.size() > indent && line.size() + 1 + word.size() > 78) {
+            out.push_back(line);
+            line.assign(indent, ' ');
+        }
+        if (line.size() > indent) line += ' ';
+        line += word;
+        at = end + 1;
+    }
+    out.push_back(line);
+    return out;
+}
+
+// What the overrides read every word as, from the type table.
+std::vector<std::string> type_lines() {
+    std::string said = "that type (";
+    bool first = true;
+    for (const values::ValueTypeRow& row : values::value_types) {
+        if (row.help.empty()) continue;
+        if (!first) said += ", ";
+        first = false;
+        said += row.help;
+    }
+    said += "), whatever the profile says";
+    std::vector<std::string> out{"  " + type_overrides() + "  read every word as"};
+    for (std::string& line : wrapped(said, 26)) out.push_back(std::move(line));
+    return out;
+}
+
 // What every program reads from its parameters.
 void selection_lines(document::Document& doc) {
     const std::int64_t merker_words = plc::merker_byte_limit / 2;
@@ -46,11 +84,9 @@ void selection_lines(document::Document& doc) {
                    "  OverView,Group=ADDRESS  one word each of inputs, outputs and merkers",
                    "  Lines[,Tag=NAME]  every address line of the profile, from any area, one",
                    "                   channel each (with ,Tag= those with ;tag=NAME)",
-                   "  " + type_overrides() + "  read every word as",
-                   "                          that type (16-bit signed, BCD, 16-bit unsigned,",
-                   "                          32-bit signed or unsigned, 32-bit float, 64-bit",
-                   "                          signed or unsigned, 64-bit float), whatever the",
-                   "                          profile says",
+               });
+    for (const std::string& line : type_lines()) document::add_plain_line(doc, line);
+    lines(doc, {
                    "  ,State  also the CPU's run state, as a last channel (1 in RUN, else 0)",
                    "Profiler.Prf anywhere writes the trace log Profiler.Trc in the working directory.",
                    "Merker reads take at most " + decimal_text(merker_words) + " words (" +

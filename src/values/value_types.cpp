@@ -62,19 +62,39 @@ Value decode_bit(std::span<const std::uint8_t> bytes, std::int64_t offset, int b
 }
 
 Value decode_value(std::span<const std::uint8_t> bytes, std::int64_t offset, ValueType type) {
-    const std::uint64_t raw = big_endian(bytes, offset, row_of(type).bytes);
-    switch (type) {
-        case ValueType::Int: return std::int64_t{static_cast<std::int16_t>(raw)};
-        case ValueType::Bcd: return bcd(raw);
-        case ValueType::Word:
-        case ValueType::DWord:
-        case ValueType::ULInt: return raw;
-        case ValueType::DInt: return std::int64_t{static_cast<std::int32_t>(static_cast<std::uint32_t>(raw))};
-        case ValueType::Real: return std::bit_cast<float>(static_cast<std::uint32_t>(raw));
-        case ValueType::LInt: return static_cast<std::int64_t>(raw);
-        case ValueType::LReal: return std::bit_cast<double>(raw);
-    }
-    return raw;
+    return row_of(type).decode(bytes, offset);
 }
+
+namespace decoders {
+
+Value int16(std::span<const std::uint8_t> bytes, std::int64_t offset) {
+    return std::int64_t{static_cast<std::int16_t>(big_endian(bytes, offset, 2))};
+}
+
+Value bcd16(std::span<const std::uint8_t> bytes, std::int64_t offset) { return bcd(big_endian(bytes, offset, 2)); }
+
+Value uint16(std::span<const std::uint8_t> bytes, std::int64_t offset) { return big_endian(bytes, offset, 2); }
+
+Value int32(std::span<const std::uint8_t> bytes, std::int64_t offset) {
+    return std::int64_t{static_cast<std::int32_t>(static_cast<std::uint32_t>(big_endian(bytes, offset, 4)))};
+}
+
+Value uint32(std::span<const std::uint8_t> bytes, std::int64_t offset) { return big_endian(bytes, offset, 4); }
+
+Value float32(std::span<const std::uint8_t> bytes, std::int64_t offset) {
+    return std::bit_cast<float>(static_cast<std::uint32_t>(big_endian(bytes, offset, 4)));
+}
+
+Value int64(std::span<const std::uint8_t> bytes, std::int64_t offset) {
+    return static_cast<std::int64_t>(big_endian(bytes, offset, 8));
+}
+
+Value uint64(std::span<const std::uint8_t> bytes, std::int64_t offset) { return big_endian(bytes, offset, 8); }
+
+Value float64(std::span<const std::uint8_t> bytes, std::int64_t offset) {
+    return std::bit_cast<double>(big_endian(bytes, offset, 8));
+}
+
+}  // namespace decoders
 
 }  // namespace values

@@ -8,42 +8,16 @@
 #include <string>
 
 #include "formats/format_registry.h"
+#include "support/document_fixtures.h"
 #include "support/json_check.h"
 
 namespace {
 
 using namespace document;
 using namespace formats;
-
-Channel channel(std::string key, std::string name, std::string unit, std::string type, values::Value value,
-                values::Limits limits = {}) {
-    Channel c;
-    c.key = key;
-    c.name = key;
-    c.name.append(": ").append(name);
-    c.unit = std::move(unit);
-    c.type = std::move(type);
-    c.value = value;
-    c.limits = limits;
-    c.bit = c.type == bit_type;
-    return c;
-}
-
-Document with_channels(const std::vector<Channel>& channels) {
-    Document doc;
-    doc.description = "Boiler house";
-    doc.selection = "Input,Strt=0,No=2,State";
-    open_document(doc);
-    for (const Channel& c : channels) add_channel(doc, c);
-    return doc;
-}
-
-Document good_run(const std::vector<Channel>& channels) {
-    Document doc = with_channels(channels);
-    add_closing_text(doc, "(SPS) Boiler house: Word-Values for Input");
-    end_document(doc);
-    return doc;
-}
+using fixtures::channel;
+using fixtures::good_run;
+using fixtures::with_channels;
 
 const std::string head = R"({"controller":"Boiler house","selection":"Input,Strt=0,No=2,State",)";
 

@@ -11,48 +11,17 @@
 #include "document/channel_state.h"
 #include "formats/format_registry.h"
 #include "support/checkmk_check.h"
+#include "support/document_fixtures.h"
 #include "support/influx_check.h"
 
 namespace {
 
 using namespace document;
 using namespace formats;
-
-Channel channel(std::string key, std::string name, std::string unit, std::string type, values::Value value,
-                values::Limits limits = {}) {
-    Channel c;
-    c.key = key;
-    c.name = key;
-    c.name.append(": ").append(name);
-    c.unit = std::move(unit);
-    c.type = std::move(type);
-    c.value = value;
-    c.limits = limits;
-    c.bit = c.type == bit_type;
-    return c;
-}
-
-Channel run_state(bool run) {
-    Channel c = channel("CPU", "Run", "", "Bool", std::int64_t{run ? 1 : 0});
-    if (!run) c.warning = "the CPU is in STOP";
-    return c;
-}
-
-Document with_channels(const std::vector<Channel>& channels) {
-    Document doc;
-    doc.description = "Boiler house";
-    doc.selection = "Input,Strt=0,No=2,State";
-    open_document(doc);
-    for (const Channel& c : channels) add_channel(doc, c);
-    return doc;
-}
-
-Document good_run(const std::vector<Channel>& channels, std::string_view closing = "") {
-    Document doc = with_channels(channels);
-    add_closing_text(doc, closing.empty() ? "(SPS) Boiler house: Word-Values for Input" : closing);
-    end_document(doc);
-    return doc;
-}
+using fixtures::channel;
+using fixtures::good_run;
+using fixtures::run_state;
+using fixtures::with_channels;
 
 struct Case {
     const char* what;

@@ -5,6 +5,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "formats/format_registry.h"
+
 namespace readme {
 
 namespace {
@@ -92,17 +94,11 @@ std::string_view line_end(std::string_view command) {
     const bool trace = first == "cat" && command.find(".Trc") != std::string_view::npos;
     // --format= with a name of the registry gives that format's line end; an
     // unknown name is an error in the program's own format.
-    constexpr std::string_view crlf_formats[] = {"prtg", "statistic", "context"};
-    constexpr std::string_view lf_formats[] = {"plugin", "json", "zabbix-discovery", "prometheus", "checkmk", "influx"};
     const std::string_view option = "--format=";
     if (const std::size_t at = command.find(option); at != std::string_view::npos) {
         const std::string_view rest = command.substr(at + option.size());
-        const std::string_view name = rest.substr(0, rest.find(' '));
-        const auto named = [name](const auto& names) {
-            return std::find(std::begin(names), std::end(names), name) != std::end(names);
-        };
-        if (named(crlf_formats)) return "\r\n";
-        if (named(lf_formats)) return "\n";
+        if (const formats::OutputFormat* format = formats::find_format(rest.substr(0, rest.find(' '))))
+            return format->settings().line_end;
     }
     return sensor || trace ? "\r\n" : "\n";
 }

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "support/utf8_check.h"
+#include "support/line_check.h"
 
 namespace {
 
@@ -126,25 +126,13 @@ int checkmk_shown_state(const CheckmkService& service) {
 }
 
 std::string checkmk_problem(std::string_view text, std::vector<CheckmkService>* services) {
-    if (std::string problem = utf8_problem(text); !problem.empty()) return problem;
-    if (text.empty()) return "no service line";
-    if (!text.ends_with('\n')) return "the last line has no line end";
     std::vector<CheckmkService> read;
-    std::size_t number = 0;
-    while (!text.empty()) {
-        ++number;
-        const std::size_t end = text.find('\n');
-        const std::string_view line = text.substr(0, end);
-        text.remove_prefix(end + 1);
-        try {
-            if (line.find('\r') != std::string_view::npos) fail("a CR in the line");
-            read.push_back(service(line));
-            for (std::size_t i = 0; i + 1 < read.size(); ++i)
-                if (read[i].item == read.back().item) fail("a second service " + read.back().item);
-        } catch (const std::exception& e) {
-            return "line " + std::to_string(number) + ": " + e.what() + ": " + std::string(line);
-        }
-    }
-    if (services) *services = std::move(read);
-    return "";
+    const std::string problem = line_problem(text, [&read](std::string_view line) {
+        if (line.find('\r') != std::string_view::npos) fail("a CR in the line");
+        read.push_back(service(line));
+        for (std::size_t i = 0; i + 1 < read.size(); ++i)
+            if (read[i].item == read.back().item) fail("a second service " + read.back().item);
+    });
+    if (problem.empty() && services) *services = std::move(read);
+    return problem;
 }

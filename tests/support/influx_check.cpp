@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "support/utf8_check.h"
+#include "support/line_check.h"
 
 namespace {
 
@@ -124,26 +124,14 @@ private:
 }  // namespace
 
 std::string influx_problem(std::string_view text, std::vector<InfluxPoint>* points) {
-    if (std::string problem = utf8_problem(text); !problem.empty()) return problem;
-    if (text.empty()) return "no line";
-    if (!text.ends_with('\n')) return "the last line has no line end";
     std::vector<InfluxPoint> read;
-    std::size_t number = 0;
-    while (!text.empty()) {
-        ++number;
-        const std::size_t end = text.find('\n');
-        const std::string_view line = text.substr(0, end);
-        text.remove_prefix(end + 1);
-        try {
-            if (line.empty()) fail("an empty line");
-            if (line.starts_with('#')) fail("a comment");
-            for (char c : line)
-                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) fail("a control character");
-            read.push_back(LineReader(line).point());
-        } catch (const std::exception& e) {
-            return "line " + std::to_string(number) + ": " + e.what() + ": " + std::string(line);
-        }
-    }
-    if (points) *points = std::move(read);
-    return "";
+    const std::string problem = line_problem(text, [&read](std::string_view line) {
+        if (line.empty()) fail("an empty line");
+        if (line.starts_with('#')) fail("a comment");
+        for (char c : line)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) fail("a control character");
+        read.push_back(LineReader(line).point());
+    });
+    if (problem.empty() && points) *points = std::move(read);
+    return problem;
 }

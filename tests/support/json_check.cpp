@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "support/utf8_check.h"
+
 namespace {
 
 class Reader {
@@ -157,25 +159,8 @@ private:
 
     // One well-formed UTF-8 sequence: no overlong form, no surrogate.
     void utf8() {
-        const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text_[at_ + i]); };
-        const std::uint8_t lead = byte(0);
-        std::size_t length;
-        char32_t c, min;
-        if ((lead & 0xE0) == 0xC0) {
-            length = 2, min = 0x80, c = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3, min = 0x800, c = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4, min = 0x10000, c = lead & 0x07;
-        } else {
-            fail("no UTF-8");
-        }
-        if (at_ + length > text_.size()) fail("UTF-8 cut short");
-        for (std::size_t i = 1; i < length; ++i) {
-            if ((byte(i) & 0xC0) != 0x80) fail("no UTF-8");
-            c = (c << 6) | (byte(i) & 0x3F);
-        }
-        if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) fail("no UTF-8");
+        const std::size_t length = utf8_sequence_length(text_, at_);
+        if (length == 0) fail("no UTF-8");
         at_ += length;
     }
 
