@@ -7,11 +7,6 @@
 
 namespace formats {
 
-using document::Channel;
-using document::Document;
-using document::Entry;
-using document::State;
-
 namespace {
 
 bool special_in_tag(char c) { return c == ',' || c == '=' || c == ' '; }
@@ -51,34 +46,34 @@ void append_string_field(std::string& out, std::string_view name, std::string_vi
 
 }  // namespace
 
-std::string InfluxLines::document_text(const Document& doc) const {
+std::string InfluxLines::document_text(const document::Document& doc) const {
     const std::string_view line_end = settings().line_end;
     std::string out;
     out.reserve(256 + 160 * doc.entries.size());
-    for (const auto& [channel, key] : keyed_channels(doc)) {
+    for (const auto& [channel, key] : document::keyed_channels(doc)) {
         out += "s7";
         append_tag(out, "controller", doc.description);
         // Neither "key" nor "name": both are InfluxQL keywords, which a
         // WHERE clause takes only quoted.
         append_tag(out, "address", key);
-        append_tag(out, "channel", short_name(channel));
+        append_tag(out, "channel", document::short_name(channel));
         append_tag(out, "unit", channel.unit);
         // Every number a float: InfluxDB fixes a field's type by its first
         // write, and a line's type changes with its type part or scaling.
         out += " value=";
-        out += shown_text(channel);
+        out += document::shown_text(channel);
         out += ',';
-        append_string_field(out, "state", state_word(channel_state(channel).state));
+        append_string_field(out, "state", document::state_word(document::channel_state(channel).state));
         out += line_end;
     }
-    const State state = document_state(doc);
+    const document::State state = document::document_state(doc);
     out += "s7_run";
     append_tag(out, "controller", doc.description);
     append_tag(out, "selection", doc.selection);
-    out += state == State::Unknown ? " ok=false," : " ok=true,";
-    append_string_field(out, "status", state_word(state));
+    out += state == document::State::Unknown ? " ok=false," : " ok=true,";
+    append_string_field(out, "status", document::state_word(state));
     out += ',';
-    append_string_field(out, "message", status_text(doc));
+    append_string_field(out, "message", document::status_text(doc));
     out += line_end;
     return out;
 }
