@@ -28,7 +28,7 @@
 
 namespace {
 
-using namespace settings;
+using namespace selection;
 
 bool contains(std::string_view s, std::string_view x) { return s.find(x) != std::string_view::npos; }
 

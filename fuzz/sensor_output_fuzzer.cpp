@@ -41,6 +41,7 @@
 namespace {
 
 using namespace values;
+using namespace document;
 using namespace formats;
 
 constexpr std::string_view key_characters = " /\\[]*():";
