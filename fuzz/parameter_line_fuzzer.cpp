@@ -21,14 +21,14 @@
 
 #include "fuzz_check.h"
 #include "platform/platform.h"
-#include "settings/parameter_line.h"
-#include "settings/selection_hints.h"
-#include "settings/selection_words.h"
+#include "selection/parameter_line.h"
+#include "selection/selection_hints.h"
+#include "selection/selection_words.h"
 #include "text/failure.h"
 
 namespace {
 
-using namespace settings;
+using namespace selection;
 
 bool contains(std::string_view s, std::string_view x) { return s.find(x) != std::string_view::npos; }
 

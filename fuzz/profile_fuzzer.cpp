@@ -24,13 +24,13 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "settings/profile.h"
+#include "profile/profile.h"
 #include "text/failure.h"
 #include "text/lines.h"
 
 namespace {
 
-using namespace settings;
+using namespace profile;
 
 constexpr std::size_t header_size = 5;
 
@@ -74,7 +74,7 @@ void check_lines(std::string_view file) {
     FUZZ_CHECK(joined == expected);
 }
 
-bool table_selected(const Selection& run, plc::Area area) {
+bool table_selected(const selection::Selection& run, plc::Area area) {
     if (run.collects_group) return area != plc::Area::DataBlock;
     return run.named_area == area;
 }
@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view file(reinterpret_cast<const char*>(data) + header_size, size - header_size);
     check_lines(file);
 
-    Selection selection;
+    selection::Selection selection;
     selection.collects_group = (data[0] & 0x80) != 0;
     if (const int area = (data[0] & 7) % 6; area < static_cast<int>(plc::areas.size()) && !selection.collects_group)
         selection.named_area = plc::areas[static_cast<std::size_t>(area)].area;

@@ -30,7 +30,7 @@
 #include <utility>
 #include <vector>
 
-#include "formats/document.h"
+#include "document/document.h"
 #include "formats/format_registry.h"
 #include "fuzz_check.h"
 #include "support/checkmk_check.h"
@@ -41,6 +41,7 @@
 namespace {
 
 using namespace values;
+using namespace document;
 using namespace formats;
 
 constexpr std::string_view key_characters = " /\\[]*():";

@@ -52,10 +52,10 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "settings/channel_plan.h"
-#include "settings/channel_settings.h"
-#include "settings/parameter_line.h"
-#include "settings/profile.h"
+#include "plan/channel_plan.h"
+#include "profile/channel_settings.h"
+#include "profile/profile.h"
+#include "selection/parameter_line.h"
 #include "support/setting_text.h"
 #include "text/failure.h"
 #include "text/text.h"
@@ -275,7 +275,7 @@ void check_value(const std::vector<std::uint8_t>& bytes, std::int64_t offset, Va
 }
 
 // The shown name and the unit of a channel planned from the name text.
-void check_name_and_unit(const std::string& name, const settings::PlannedChannel& channel, bool data_block,
+void check_name_and_unit(const std::string& name, const plan::PlannedChannel& channel, bool data_block,
                          bool overridden) {
     const std::string prefix = (data_block ? "DB10.DBW" : "EW") + std::to_string(channel.address) + ": ";
     FUZZ_CHECK(channel.name.starts_with(prefix));
@@ -305,12 +305,12 @@ std::uint16_t tsap_reading(const std::string& text) {
 }
 
 void check_tsaps(const std::string& local, const std::string& remote) {
-    settings::Profile profile;
+    profile::Profile profile;
     profile.rack_text = "0";
     profile.slot_text = "2";
     profile.local_tsap_text = local;
     profile.remote_tsap_text = remote;
-    settings::read_numbers(profile);
+    profile::read_numbers(profile);
     FUZZ_CHECK(profile.local_tsap == tsap_reading(local));
     FUZZ_CHECK(profile.remote_tsap == tsap_reading(remote));
 }
@@ -332,27 +332,27 @@ void check_settings(const std::string& name) {
     const std::vector<std::string> parts = parts_after_unit(name);
     std::optional<std::string> first_fault;
     for (const std::string& part : parts) {
-        settings::ChannelSettings settings;
-        const settings::PartRead read = settings::read_setting(part, settings);
+        profile::ChannelSettings settings;
+        const profile::PartRead read = profile::read_setting(part, settings);
         FUZZ_CHECK(!(read.key && read.fault));
         if (read.key) FUZZ_CHECK(test_support::setting_text(settings, *read.key) == part);
         if (!read.key) {
-            for (const settings::SettingKeyRow& row : settings::setting_keys)
+            for (const profile::SettingKeyRow& row : profile::setting_keys)
                 FUZZ_CHECK(test_support::setting_text(settings, row.key).empty());
         }
         if (!read.key && !read.fault) FUZZ_CHECK(part.find_first_of("=<>") == std::string::npos);
         if (read.fault && !first_fault) first_fault = part;
     }
-    const settings::SettingsRead whole = settings::read_settings(name);
+    const profile::SettingsRead whole = profile::read_settings(name);
     FUZZ_CHECK(whole.error.has_value() == first_fault.has_value());
     if (whole.error) FUZZ_CHECK(whole.error->part == *first_fault);
-    for (const settings::SettingKeyRow& row : settings::setting_keys) {
+    for (const profile::SettingKeyRow& row : profile::setting_keys) {
         const std::string text = test_support::setting_text(whole.settings, row.key);
         if (!text.empty()) FUZZ_CHECK(std::find(parts.begin(), parts.end(), text) != parts.end());
     }
     if (!whole.error)
         for (const bool data_block : {false, true})
-            FUZZ_CHECK(settings::named_type(whole.typed_text, data_block) == settings::named_type(name, data_block));
+            FUZZ_CHECK(profile::named_type(whole.typed_text, data_block) == profile::named_type(name, data_block));
 }
 
 // A line of the profile cannot hold a line end or Ctrl-Z.
@@ -370,7 +370,7 @@ void check_bit_line(const std::string& given_name, const std::string& given_bit,
     const std::int64_t byte = start + byte_offset;
     const std::string address = (data_block ? "DB10.DBX" : "E") + std::to_string(byte) + "." + bit_text;
     const std::string area = data_block ? "DBase=10" : "Input";
-    const settings::Selection selection = settings::interpret_parameter_line(
+    const selection::Selection selection = selection::interpret_parameter_line(
         "Plc1.txt " + area + ",Strt=" + std::to_string(start) + ",No=" + std::to_string(words));
     std::int32_t bit = -1;
     const bool good_bit = text::try_parse_integer(bit_text, bit) && bit >= 0 && bit <= 7;
@@ -378,9 +378,9 @@ void check_bit_line(const std::string& given_name, const std::string& given_bit,
     const std::string line = "* " + address + ": " + name;
     const std::string working = data_block ? "* D" + line.substr(9, 99) : line;
     const std::string name_99 = working.substr(working.find(':') + 2, 99);
-    settings::Profile profile;
+    profile::Profile profile;
     try {
-        profile = settings::read_profile_text(line + "\n", selection);
+        profile = profile::read_profile_text(line + "\n", selection);
     } catch (const ParseFailure& failure) {
         const std::string what = failure.what();
         if (what.starts_with("not a bit address: ")) {
@@ -391,12 +391,12 @@ void check_bit_line(const std::string& given_name, const std::string& given_bit,
         return;
     }
     FUZZ_CHECK(good_bit);
-    const settings::ChannelPlan plan = settings::plan_channels(selection, profile);
-    const std::vector<settings::PlannedChannel>& channels = plan.areas.front().channels;
+    const plan::ChannelPlan plan = plan::plan_channels(selection, profile);
+    const std::vector<plan::PlannedChannel>& channels = plan.areas.front().channels;
     const bool in_window = byte_offset < plan.window_bytes;
     std::size_t bits = 0;
     std::int64_t last_offset = 0;
-    for (const settings::PlannedChannel& channel : channels) {
+    for (const plan::PlannedChannel& channel : channels) {
         FUZZ_CHECK(channel.offset >= last_offset);
         last_offset = channel.offset;
         if (channel.bit < 0) {
@@ -426,7 +426,7 @@ void check_bit_line(const std::string& given_name, const std::string& given_bit,
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
     const std::size_t count = input.ConsumeIntegralInRange<std::size_t>(0, 80);
-    const auto words = input.ConsumeIntegralInRange<std::int32_t>(1, settings::max_word_count);
+    const auto words = input.ConsumeIntegralInRange<std::int32_t>(1, selection::max_word_count);
     const std::vector<std::uint8_t> bytes = input.ConsumeBytes<std::uint8_t>(count);
     const std::string name = input.ConsumeRandomLengthString(300);
     const std::string parameter_line = input.ConsumeRandomLengthString(300);
@@ -439,28 +439,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_dump_lines(dump_lines(bytes), bytes);
 
     // One area's window with the name text on each of its word lines.
-    settings::Selection selection;
+    selection::Selection selection;
     selection.walked = {data_block ? plc::Area::DataBlock : plc::Area::Input};
     selection.data_block = 10;
     selection.start_address = start;
     selection.word_count = words;
-    selection.type_override = settings::override_type(parameter_line);
-    settings::Profile profile;
+    selection.type_override = selection::override_type(parameter_line);
+    profile::Profile profile;
     for (std::int64_t offset = 0; offset < 2 * words + 8; ++offset)
-        profile.lines.push_back(settings::word_line(selection.walked.front(), offset, name));
-    const settings::ChannelPlan plan = settings::plan_channels(selection, profile);
+        profile.lines.push_back(profile::word_line(selection.walked.front(), offset, name));
+    const plan::ChannelPlan plan = plan::plan_channels(selection, profile);
 
     FUZZ_CHECK(plan.areas.size() == 1 && !plan.capped && plan.window_bytes == 2 * words);
-    const std::vector<settings::PlannedChannel>& channels = plan.areas.front().channels;
+    const std::vector<plan::PlannedChannel>& channels = plan.areas.front().channels;
     const bool overridden = selection.type_override.has_value();
-    const ValueType type = overridden ? *selection.type_override : settings::named_type(name, data_block);
+    const ValueType type = overridden ? *selection.type_override : profile::named_type(name, data_block);
     check_type_choice(name, parameter_line, type, overridden, data_block);
     if (data_block && !overridden) check_data_block_type(name, type);
 
     const std::int64_t width = row_of(type).bytes;
     FUZZ_CHECK(static_cast<std::int64_t>(channels.size()) == (plan.window_bytes + width - 1) / width);
     for (std::size_t k = 0; k < channels.size(); ++k) {
-        const settings::PlannedChannel& channel = channels[k];
+        const plan::PlannedChannel& channel = channels[k];
         FUZZ_CHECK(channel.type == type);
         FUZZ_CHECK(channel.offset == static_cast<std::int64_t>(k) * width && channel.offset < plan.window_bytes);
         FUZZ_CHECK(channel.address == start + channel.offset);
@@ -471,7 +471,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_hex_text(bytes, channels.back().offset, width);
 
     const std::string bit_text = input.ConsumeRandomLengthString(8);
-    const auto byte_offset = input.ConsumeIntegralInRange<std::int64_t>(0, 2 * settings::max_word_count + 1);
+    const auto byte_offset = input.ConsumeIntegralInRange<std::int64_t>(0, 2 * selection::max_word_count + 1);
     check_bit_line(name, bit_text, start, words, byte_offset, bytes, data_block);
     return 0;
 }

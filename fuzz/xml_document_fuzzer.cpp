@@ -15,13 +15,13 @@
 #include <string>
 #include <string_view>
 
-#include "formats/document.h"
+#include "document/document.h"
 #include "formats/format_registry.h"
 #include "fuzz_check.h"
 #include "messages/messages.h"
-#include "settings/channel_plan.h"
-#include "settings/parameter_line.h"
-#include "settings/profile.h"
+#include "plan/channel_plan.h"
+#include "profile/profile.h"
+#include "selection/parameter_line.h"
 #include "text/failure.h"
 #include "values/value_types.h"
 
@@ -32,7 +32,7 @@ constexpr const char* selections[] = {
     "Plc1.txt DBase=10,Strt=0,No=32", "Plc1.txt OverView,Group=0",   "Plc1.txt Input,Strt=0,No=32,Real",
 };
 
-std::string xml(const formats::Document& doc) { return formats::find_format("prtg")->render(doc); }
+std::string xml(const document::Document& doc) { return formats::find_format("prtg")->render(doc); }
 
 bool well_formed_prtg(const std::string& document) {
     std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(XML_ParserCreate("UTF-8"), &XML_ParserFree);
@@ -43,25 +43,25 @@ bool well_formed_prtg(const std::string& document) {
 // A whole connected run's document over the profile's names: the channels of
 // its plan decoded from bytes that vary, then a document error made of the
 // profile's own texts and the closing text.
-std::string good_run(const settings::Selection& selection, const settings::Profile& profile) {
+std::string good_run(const selection::Selection& selection, const profile::Profile& profile) {
     static const std::array<std::uint8_t, 80> bytes = [] {
         std::array<std::uint8_t, 80> b{};
         for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<std::uint8_t>(i * 37);
         return b;
     }();
-    const settings::ChannelPlan plan = settings::plan_channels(selection, profile);
-    formats::Document doc;
-    formats::open_document(doc);
-    for (const settings::AreaPlan& area : plan.areas) {
+    const plan::ChannelPlan plan = plan::plan_channels(selection, profile);
+    document::Document doc;
+    document::open_document(doc);
+    for (const plan::AreaPlan& area : plan.areas) {
         const std::span<const std::uint8_t> read(bytes.data(), static_cast<std::size_t>(plan.request_bytes));
-        for (const settings::PlannedChannel& channel : area.channels) {
+        for (const plan::PlannedChannel& channel : area.channels) {
             const values::Value value = values::decode_value(read, channel.offset, channel.type);
-            if (values::is_finite(value)) formats::add_channel(doc, channel.name, channel.unit, value);
+            if (values::is_finite(value)) document::add_channel(doc, channel.name, channel.unit, value);
         }
     }
-    formats::add_error(doc, "Unit Connection: SPS " + profile.controller_address);
-    formats::add_closing_text(doc, "(SPS) " + profile.description + ": Word-Values for " + selection.area_token);
-    formats::end_document(doc);
+    document::add_error(doc, "Unit Connection: SPS " + profile.controller_address);
+    document::add_closing_text(doc, "(SPS) " + profile.description + ": Word-Values for " + selection.area_token);
+    document::end_document(doc);
     return xml(doc);
 }
 
@@ -69,28 +69,28 @@ std::string good_run(const settings::Selection& selection, const settings::Profi
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
-    const settings::Selection selection =
-        settings::interpret_parameter_line(selections[data[0] % (sizeof selections / sizeof *selections)]);
+    const selection::Selection selection =
+        selection::interpret_parameter_line(selections[data[0] % (sizeof selections / sizeof *selections)]);
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
 
-    settings::Profile profile;
+    profile::Profile profile;
     try {
-        settings::read_profile_text(bytes, selection, profile);
+        profile::read_profile_text(bytes, selection, profile);
     } catch (const ParseFailure& failure) {
-        formats::Document doc;
-        formats::add_failure(doc, messages::run_failed(failure.what()));
+        document::Document doc;
+        document::add_failure(doc, messages::run_failed(failure.what()));
         FUZZ_CHECK(well_formed_prtg(xml(doc)));
         return 0;
     }
-    formats::Document missing;
-    formats::add_early_error(missing, messages::profile_missing(profile.profile_label));
+    document::Document missing;
+    document::add_early_error(missing, messages::profile_missing(profile.profile_label));
     FUZZ_CHECK(well_formed_prtg(xml(missing)));
     // A rack or slot that does not parse ends the run with its profile line.
     try {
-        settings::read_numbers(profile);
+        profile::read_numbers(profile);
     } catch (const ParseFailure& failure) {
-        formats::Document doc;
-        formats::add_failure(doc, messages::run_failed(failure.what()));
+        document::Document doc;
+        document::add_failure(doc, messages::run_failed(failure.what()));
         FUZZ_CHECK(well_formed_prtg(xml(doc)));
     }
     FUZZ_CHECK(well_formed_prtg(good_run(selection, profile)));

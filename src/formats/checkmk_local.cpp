@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "formats/channel_state.h"
-#include "formats/document_status.h"
-#include "formats/text_decoding.h"
+#include "document/channel_state.h"
+#include "document/document_status.h"
+#include "text/text_decoding.h"
 #include "values/value_text.h"
 
 namespace formats {
@@ -15,7 +15,7 @@ namespace {
 // '"' nor '\'' (its parser skips a line whose name holds one, without a
 // word), each of them a '_'.
 std::string service_name(std::string_view bytes) {
-    std::string text = one_line_utf8(bytes);
+    std::string text = text::one_line_utf8(bytes);
     std::replace_if(
         text.begin(), text.end(), [](char c) { return c == '"' || c == '\''; }, '_');
     return text;
@@ -48,10 +48,10 @@ std::string level(std::optional<double> upper, std::optional<double> lower) {
 }
 
 // name=value;warn;crit;min;max without its empty fields at the end.
-std::string metric(const Channel& channel, std::string_view key) {
+std::string metric(const document::Channel& channel, std::string_view key) {
     const values::Limits& l = channel.limits;
-    std::string fields[] = {shown_text(channel), level(l.warn_above, l.warn_below), level(l.error_above, l.error_below),
-                            channel.bit ? "0" : "", channel.bit ? "1" : ""};
+    std::string fields[] = {document::shown_text(channel), level(l.warn_above, l.warn_below),
+                            level(l.error_above, l.error_below), channel.bit ? "0" : "", channel.bit ? "1" : ""};
     std::size_t used = std::size(fields);
     while (used > 1 && fields[used - 1].empty()) --used;
     std::string out = metric_name(key);
@@ -64,18 +64,18 @@ std::string metric(const Channel& channel, std::string_view key) {
 }
 
 // "EW0: Pressure = 300 bar".
-std::string value_text(const Channel& channel) {
+std::string value_text(const document::Channel& channel) {
     std::string text = channel.name;
-    text.append(" = ").append(shown_text(channel));
+    text.append(" = ").append(document::shown_text(channel));
     if (!channel.unit.empty()) text.append(" ").append(channel.unit);
     return text;
 }
 
-char state_digit(State state) { return static_cast<char>('0' + static_cast<int>(state)); }
+char state_digit(document::State state) { return static_cast<char>('0' + static_cast<int>(state)); }
 
 }  // namespace
 
-std::string CheckmkLocal::document_text(const Document& doc) const {
+std::string CheckmkLocal::document_text(const document::Document& doc) const {
     const std::string_view line_end = settings().line_end;
     std::string service = "S7";
     if (!doc.description.empty()) service.append(" ").append(doc.description);
@@ -83,25 +83,26 @@ std::string CheckmkLocal::document_text(const Document& doc) const {
     // The run's line, its text followed by a detail line (a literal "\n") for
     // each channel beyond a limit, as the plugin's long output has them.
     std::string out;
-    out += state_digit(document_state(doc));
+    out += state_digit(document::document_state(doc));
     out += ' ';
     append_service(out, service);
     out += " - ";
-    std::string text = status_text(doc);
-    for (const Entry& entry : doc.entries) {
-        const auto* channel = std::get_if<Channel>(&entry);
+    std::string text = document::status_text(doc);
+    for (const document::Entry& entry : doc.entries) {
+        const auto* channel = std::get_if<document::Channel>(&entry);
         if (!channel) continue;
-        const ChannelState state = channel_state(*channel);
-        if (state.state != State::Ok) text.append("\\n").append(value_text(*channel)).append(" (" + state.reason + ")");
+        const document::ChannelState state = document::channel_state(*channel);
+        if (state.state != document::State::Ok)
+            text.append("\\n").append(value_text(*channel)).append(" (" + state.reason + ")");
     }
-    out += one_line_utf8(text);
+    out += text::one_line_utf8(text);
     out += line_end;
 
     std::vector<std::string> names{service};
-    for (const auto& [channel, key] : keyed_channels(doc)) {
+    for (const auto& [channel, key] : document::keyed_channels(doc)) {
         // Two channels of one name would be one service: the second is told
         // apart by its key.
-        std::string name(short_name(channel));
+        std::string name(document::short_name(channel));
         if (name.empty()) name = key;
         name = service_name(service + " " + name);
         while (std::find(names.begin(), names.end(), name) != names.end()) name = service_name(name + " " + key);
@@ -109,7 +110,7 @@ std::string CheckmkLocal::document_text(const Document& doc) const {
         // The state is the one every format decides, given, not computed by
         // Checkmk from the levels: it takes a value on an upper level as
         // beyond it, where our limits are strict. The levels draw the graph.
-        const ChannelState state = channel_state(channel);
+        const document::ChannelState state = document::channel_state(channel);
         out += state_digit(state.state);
         out += ' ';
         append_service(out, name);
@@ -117,8 +118,8 @@ std::string CheckmkLocal::document_text(const Document& doc) const {
         out += metric(channel, key);
         out += ' ';
         std::string shown = value_text(channel);
-        if (state.state != State::Ok) shown.append(" (" + state.reason + ")");
-        out += one_line_utf8(shown);
+        if (state.state != document::State::Ok) shown.append(" (" + state.reason + ")");
+        out += text::one_line_utf8(shown);
         out += line_end;
     }
     return out;

@@ -12,12 +12,12 @@ std::string channel_key(std::string_view channel_name) {
     return key;
 }
 
-std::string ContextLines::document_text(const Document& doc) const {
+std::string ContextLines::document_text(const document::Document& doc) const {
     const std::string_view end = settings().line_end;
-    return line_document(doc, end, [end](std::string& out, const Channel& channel) {
+    return line_document(doc, end, [end](std::string& out, const document::Channel& channel) {
         append_line(out,
-                    "ConText." + channel_key(channel.name) + " " + shown_text(channel) + ", <" + channel.name + " (" +
-                        std::string(shown_unit(channel)) + ")>",
+                    "ConText." + channel_key(channel.name) + " " + document::shown_text(channel) + ", <" +
+                        channel.name + " (" + std::string(document::shown_unit(channel)) + ")>",
                     end);
     });
 }

@@ -15,7 +15,7 @@ public:
     ContextLines() : OutputFormat(context_lines_settings) {}
 
 private:
-    std::string document_text(const Document& doc) const override;
+    std::string document_text(const document::Document& doc) const override;
 };
 
 // The channel name as a key: " /\[]*():" replaced by "_".

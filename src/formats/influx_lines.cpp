@@ -1,8 +1,8 @@
 #include "formats/influx_lines.h"
 
-#include "formats/channel_state.h"
-#include "formats/document_status.h"
-#include "formats/text_decoding.h"
+#include "document/channel_state.h"
+#include "document/document_status.h"
+#include "text/text_decoding.h"
 #include "values/value_text.h"
 
 namespace formats {
@@ -21,7 +21,7 @@ void append_tag(std::string& out, std::string_view name, std::string_view bytes)
     const auto drop_backslashes = [&value] {
         while (!value.empty() && value.back() == '\\') value.pop_back();
     };
-    for (char c : one_line_utf8(bytes)) {
+    for (char c : text::one_line_utf8(bytes)) {
         if (special_in_tag(c)) value += '\\';
         value += c;
     }
@@ -37,7 +37,7 @@ void append_tag(std::string& out, std::string_view name, std::string_view bytes)
 void append_string_field(std::string& out, std::string_view name, std::string_view bytes) {
     out += name;
     out += "=\"";
-    for (char c : one_line_utf8(bytes)) {
+    for (char c : text::one_line_utf8(bytes)) {
         if (c == '"' || c == '\\') out += '\\';
         out += c;
     }
@@ -46,34 +46,34 @@ void append_string_field(std::string& out, std::string_view name, std::string_vi
 
 }  // namespace
 
-std::string InfluxLines::document_text(const Document& doc) const {
+std::string InfluxLines::document_text(const document::Document& doc) const {
     const std::string_view line_end = settings().line_end;
     std::string out;
     out.reserve(256 + 160 * doc.entries.size());
-    for (const auto& [channel, key] : keyed_channels(doc)) {
+    for (const auto& [channel, key] : document::keyed_channels(doc)) {
         out += "s7";
         append_tag(out, "controller", doc.description);
         // Neither "key" nor "name": both are InfluxQL keywords, which a
         // WHERE clause takes only quoted.
         append_tag(out, "address", key);
-        append_tag(out, "channel", short_name(channel));
+        append_tag(out, "channel", document::short_name(channel));
         append_tag(out, "unit", channel.unit);
         // Every number a float: InfluxDB fixes a field's type by its first
         // write, and a line's type changes with its type part or scaling.
         out += " value=";
-        out += shown_text(channel);
+        out += document::shown_text(channel);
         out += ',';
-        append_string_field(out, "state", state_word(channel_state(channel).state));
+        append_string_field(out, "state", document::state_word(document::channel_state(channel).state));
         out += line_end;
     }
-    const State state = document_state(doc);
+    const document::State state = document::document_state(doc);
     out += "s7_run";
     append_tag(out, "controller", doc.description);
     append_tag(out, "selection", doc.selection);
-    out += state == State::Unknown ? " ok=false," : " ok=true,";
-    append_string_field(out, "status", state_word(state));
+    out += state == document::State::Unknown ? " ok=false," : " ok=true,";
+    append_string_field(out, "status", document::state_word(state));
     out += ',';
-    append_string_field(out, "message", status_text(doc));
+    append_string_field(out, "message", document::status_text(doc));
     out += line_end;
     return out;
 }

@@ -14,7 +14,7 @@ public:
     InfluxLines() : OutputFormat(influx_lines_settings) {}
 
 private:
-    std::string document_text(const Document& doc) const override;
+    std::string document_text(const document::Document& doc) const override;
 };
 
 }  // namespace formats

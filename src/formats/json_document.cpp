@@ -1,7 +1,7 @@
 #include "formats/json_document.h"
 
-#include "formats/channel_state.h"
-#include "formats/document_status.h"
+#include "document/channel_state.h"
+#include "document/document_status.h"
 #include "formats/json_text.h"
 #include "values/value_text.h"
 
@@ -17,27 +17,27 @@ void append_member(std::string& out, std::string_view name, std::string_view tex
 
 // The value as the channel shows it: rounded to its places or the shortest
 // decimal, never with an exponent, so always a JSON number.
-void append_channel(std::string& out, const Channel& channel, const std::string& key) {
+void append_channel(std::string& out, const document::Channel& channel, const std::string& key) {
     out += '{';
     append_member(out, "key", key);
     out += ',';
-    append_member(out, "name", short_name(channel));
+    append_member(out, "name", document::short_name(channel));
     out += ",\"value\":";
-    out += shown_text(channel);
+    out += document::shown_text(channel);
     out += ',';
     append_member(out, "unit", channel.unit);
     out += ',';
     append_member(out, "type", channel.type);
-    const ChannelState state = channel_state(channel);
+    const document::ChannelState state = document::channel_state(channel);
     out += ',';
-    append_member(out, "state", state_word(state.state));
-    if (state.state != State::Ok) {
+    append_member(out, "state", document::state_word(state.state));
+    if (state.state != document::State::Ok) {
         out += ',';
         append_member(out, "reason", state.reason);
     }
     out += ",\"limits\":{";
     bool first = true;
-    for (const LimitName& limit : limit_names) {
+    for (const document::LimitName& limit : document::limit_names) {
         const std::optional<double>& value = channel.limits.*limit.limit;
         if (!value) continue;
         if (!first) out += ',';
@@ -52,7 +52,7 @@ void append_channel(std::string& out, const Channel& channel, const std::string&
 
 }  // namespace
 
-std::string JsonDocument::document_text(const Document& doc) const {
+std::string JsonDocument::document_text(const document::Document& doc) const {
     std::string out;
     out.reserve(256 + 160 * doc.entries.size());
     out += '{';
@@ -60,10 +60,10 @@ std::string JsonDocument::document_text(const Document& doc) const {
     out += ',';
     append_member(out, "selection", doc.selection);
     out += ',';
-    append_member(out, "status", state_word(document_state(doc)));
+    append_member(out, "status", document::state_word(document::document_state(doc)));
     out += ',';
-    append_member(out, "text", status_text(doc));
-    const std::vector<KeyedChannel> channels = keyed_channels(doc);
+    append_member(out, "text", document::status_text(doc));
+    const std::vector<document::KeyedChannel> channels = document::keyed_channels(doc);
     out += ",\"channels\":[";
     for (std::size_t i = 0; i < channels.size(); ++i) {
         if (i > 0) out += ',';
@@ -74,7 +74,7 @@ std::string JsonDocument::document_text(const Document& doc) const {
         if (i > 0) out += ',';
         append_json_string(out, channels[i].key);
         out += ':';
-        out += shown_text(channels[i].channel);
+        out += document::shown_text(channels[i].channel);
     }
     out += "}}";
     out += settings().line_end;

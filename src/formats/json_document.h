@@ -16,7 +16,7 @@ public:
     JsonDocument() : OutputFormat(json_document_settings) {}
 
 private:
-    std::string document_text(const Document& doc) const override;
+    std::string document_text(const document::Document& doc) const override;
 };
 
 }  // namespace formats

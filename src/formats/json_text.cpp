@@ -1,6 +1,6 @@
 #include "formats/json_text.h"
 
-#include "formats/text_decoding.h"
+#include "text/text_decoding.h"
 
 namespace formats {
 
@@ -35,12 +35,12 @@ void append_json_string(std::string& out, std::string_view bytes) {
         out.append(bytes.substr(0, run));
         bytes.remove_prefix(run);
         if (bytes.empty()) break;
-        const char32_t c = take_character(bytes);
+        const char32_t c = text::take_character(bytes);
         if (c < 0x20 || c == '"' || c == '\\') {
             append_escape(out, c);
         } else {
-            char utf8[utf8_most];
-            out.append(utf8, put_utf8(utf8, c));
+            char utf8[text::utf8_most];
+            out.append(utf8, text::put_utf8(utf8, c));
         }
     }
     out += '"';

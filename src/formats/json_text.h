@@ -8,7 +8,7 @@
 namespace formats {
 
 // The bytes as a JSON string, quotes included, decoded as take_character
-// reads them (text_decoding.h); '"', '\' and the control characters below
+// reads them (text/text_decoding.h); '"', '\' and the control characters below
 // U+0020 escaped.
 void append_json_string(std::string& out, std::string_view bytes);
 std::string json_string(std::string_view bytes);

@@ -16,10 +16,10 @@ public:
     MonitoringPlugin() : OutputFormat(monitoring_plugin_settings) {}
     // 0 OK, 1 WARNING, 2 CRITICAL; 3 UNKNOWN for every run that could not
     // read, for help and version, and for the failure exit.
-    int exit_code(const Document& doc, int orderly_code) const override;
+    int exit_code(const document::Document& doc, int orderly_code) const override;
 
 private:
-    std::string document_text(const Document& doc) const override;
+    std::string document_text(const document::Document& doc) const override;
 };
 
 }  // namespace formats

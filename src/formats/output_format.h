@@ -4,19 +4,12 @@
 // names them; the program's format is a start-up setting.
 #pragma once
 
-#include <chrono>
 #include <string>
 #include <string_view>
 
-#include "formats/document.h"
+#include "document/document.h"
 
 namespace formats {
-
-// Every run ends within this time, whatever the controller does: PRTG stops
-// waiting for an EXE sensor after 60 s by default and then shows nothing.
-inline constexpr std::chrono::seconds run_time_limit{30};
-// The shortest run time limit -t gives.
-inline constexpr std::chrono::seconds min_time_limit{1};
 
 struct FormatSettings {
     // The channels a document shows at most, the first ones; 0: all.
@@ -43,25 +36,20 @@ public:
     const FormatSettings& settings() const { return settings_; }
     // The whole document as standard output takes it, its channels past the
     // cap left out; plain lines (help, version) alone when it has them.
-    std::string render(const Document& doc) const;
+    std::string render(const document::Document& doc) const;
     // How many of the document's channels are past the cap: render leaves
     // them out.
-    int channels_left_out(const Document& doc) const;
+    int channels_left_out(const document::Document& doc) const;
     // The process's exit code, from the code of the run's end (0 for an
     // orderly end, 1 for the failure exit).
-    virtual int exit_code(const Document& doc, int orderly_code) const {
+    virtual int exit_code(const document::Document& doc, int orderly_code) const {
         return settings_.exit_zero_when_delivered && doc.delivered ? 0 : orderly_code;
     }
 
 private:
-    virtual std::string document_text(const Document& doc) const = 0;
+    virtual std::string document_text(const document::Document& doc) const = 0;
     FormatSettings settings_;
 };
-
-// Renders the document and writes it out, once: to standard output, or with
-// a file named to that file, replacing it whole (help and the version still
-// go to standard output). Throws IoFailure when its output cannot take it.
-void flush_document(Document& doc, const OutputFormat& format, const std::string& file = {});
 
 // Appends the line and the line end.
 void append_line(std::string& out, std::string_view line, std::string_view line_end);

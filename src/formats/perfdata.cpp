@@ -18,7 +18,7 @@ bool is_known_uom(std::string_view unit) {
     return false;
 }
 
-std::string perfdata_label(const Channel& channel) {
+std::string perfdata_label(const document::Channel& channel) {
     std::string label = channel.name;
     if (!channel.unit.empty() && !is_known_uom(channel.unit)) label += " [" + channel.unit + "]";
     for (char& c : label)
@@ -32,9 +32,9 @@ std::string perfdata_range(std::optional<double> above, std::optional<double> be
     return low + ":" + (above ? values::limit_text(*above) : "");
 }
 
-std::string perfdata(const Channel& channel) {
+std::string perfdata(const document::Channel& channel) {
     const values::Limits& l = channel.limits;
-    std::string out = perfdata_label(channel) + "=" + shown_text(channel);
+    std::string out = perfdata_label(channel) + "=" + document::shown_text(channel);
     if (is_known_uom(channel.unit)) out += channel.unit;
     out += ';';
     out += perfdata_range(l.warn_above, l.warn_below);

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "formats/document.h"
+#include "document/document.h"
 
 namespace formats {
 
@@ -26,12 +26,12 @@ bool is_known_uom(std::string_view unit);
 
 // The channel's name, and its unit in brackets unless it is a known UOM,
 // quoted; "'", "=" and the separator replaced by "_".
-std::string perfdata_label(const Channel& channel);
+std::string perfdata_label(const document::Channel& channel);
 
 // The range a value must stay inside, from an upper and a lower limit:
 // "~:80", "10:", "10:80"; empty without either.
 std::string perfdata_range(std::optional<double> above, std::optional<double> below);
 
-std::string perfdata(const Channel& channel);
+std::string perfdata(const document::Channel& channel);
 
 }  // namespace formats

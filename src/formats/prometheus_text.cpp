@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "formats/channel_state.h"
-#include "formats/document_status.h"
-#include "formats/text_decoding.h"
+#include "document/channel_state.h"
+#include "document/document_status.h"
+#include "text/text_decoding.h"
 #include "values/value_text.h"
 
 namespace formats {
@@ -24,7 +24,7 @@ using Label = std::pair<std::string_view, std::string_view>;
 // A label value: UTF-8 on one line, '\' and '"' escaped (a line end cannot
 // occur in it any more).
 void append_label_value(std::string& out, std::string_view bytes) {
-    for (char c : one_line_utf8(bytes)) {
+    for (char c : text::one_line_utf8(bytes)) {
         if (c == '\\' || c == '"') out += '\\';
         out += c;
     }
@@ -61,7 +61,7 @@ void append_family(std::string& out, std::string_view metric, std::string_view h
 
 }  // namespace
 
-std::string PrometheusText::document_text(const Document& doc) const {
+std::string PrometheusText::document_text(const document::Document& doc) const {
     std::string out;
     out.reserve(512 + 256 * doc.entries.size());
     const std::string_view controller = doc.description;
@@ -69,25 +69,25 @@ std::string PrometheusText::document_text(const Document& doc) const {
     // node_exporter drops a series two files share without a word: every
     // series carries the selection.
     const std::string_view selection = doc.selection;
-    const bool read = document_state(doc) != State::Unknown;
+    const bool read = document::document_state(doc) != document::State::Unknown;
     append_family(out, "s7_up", "1 when the run read the controller's values, else 0 (s7_error says why).");
     append_sample(out, "s7_up", {{"controller", controller}, {"selection", selection}}, read ? "1" : "0");
     if (!read) {
         append_family(out, "s7_error",
                       "The error that kept the run from reading: its cause and its text with the hint.");
-        const std::string message = status_text(doc);
+        const std::string message = document::status_text(doc);
         append_sample(out, "s7_error",
                       {{"controller", controller},
                        {"selection", selection},
-                       {"cause", cause_word(first_error_cause(doc))},
+                       {"cause", document::cause_word(document::first_error_cause(doc))},
                        {"message", message}},
                       "1");
     }
     // The run state is a metric of its own: it has no address.
-    std::vector<KeyedChannel> values;
-    const Channel* run_state = nullptr;
-    for (KeyedChannel& keyed : keyed_channels(doc)) {
-        if (is_run_state(keyed.channel))
+    std::vector<document::KeyedChannel> values;
+    const document::Channel* run_state = nullptr;
+    for (document::KeyedChannel& keyed : document::keyed_channels(doc)) {
+        if (document::is_run_state(keyed.channel))
             run_state = &keyed.channel;
         else
             values.push_back(std::move(keyed));
@@ -100,14 +100,14 @@ std::string PrometheusText::document_text(const Document& doc) const {
                           {{"controller", controller},
                            {"selection", selection},
                            {"key", key},
-                           {"name", short_name(channel)},
+                           {"name", document::short_name(channel)},
                            {"unit", channel.unit}},
-                          shown_text(channel));
+                          document::shown_text(channel));
     }
     if (run_state) {
         append_family(out, "s7_cpu_run", "1 when the CPU is in RUN, else 0.");
         append_sample(out, "s7_cpu_run", {{"controller", controller}, {"selection", selection}},
-                      shown_text(*run_state));
+                      document::shown_text(*run_state));
     }
     bool limits = false;
     for (const auto& [channel, key] : values) {

@@ -16,7 +16,7 @@ public:
     PrometheusText() : OutputFormat(prometheus_text_settings) {}
 
 private:
-    std::string document_text(const Document& doc) const override;
+    std::string document_text(const document::Document& doc) const override;
 };
 
 }  // namespace formats

@@ -73,7 +73,7 @@ using LimitTexts = std::array<std::string_view, std::size(limit_elements)>;
 // A channel's lines, piece by piece: to.put takes text as it is, to.xml
 // text that is escaped.
 template <typename To>
-void channel_pieces(const Channel& channel, std::string_view value, const LimitTexts& limits, To& to) {
+void channel_pieces(const document::Channel& channel, std::string_view value, const LimitTexts& limits, To& to) {
     to.put(result_open);
     to.xml(channel.name);
     to.put(channel_close);
@@ -120,7 +120,7 @@ struct Writer {
 
 // A channel's lines, written in place: the numbers into buffers of their
 // own, the lines into the room the document makes for the most they take.
-void channel_lines(std::string& out, const Channel& channel) {
+void channel_lines(std::string& out, const document::Channel& channel) {
     values::ValueChars value_chars;
     const std::string_view value = channel.text.empty() ? values::value_text(channel.value, value_chars) : channel.text;
     std::array<values::ValueChars, std::size(limit_elements)> limit_chars;
@@ -139,9 +139,9 @@ void channel_lines(std::string& out, const Channel& channel) {
 
 struct EntryLines {
     std::string& out;
-    void operator()(const Channel& channel) const { channel_lines(out, channel); }
-    void operator()(const DocumentError& error) const { error_lines(out, error.message); }
-    void operator()(const ClosingText& closing) const {
+    void operator()(const document::Channel& channel) const { channel_lines(out, channel); }
+    void operator()(const document::DocumentError& error) const { error_lines(out, error.message); }
+    void operator()(const document::ClosingText& closing) const {
         append_line(out, "");
         append_line(out, "<Text>" + xml_text(text::trimmed(closing.text)) + "</Text>");
     }
@@ -149,7 +149,7 @@ struct EntryLines {
 
 }  // namespace
 
-std::string PrtgXml::document_text(const Document& doc) const {
+std::string PrtgXml::document_text(const document::Document& doc) const {
     std::string out;
     // Room for channels of a few settings each (the room a channel's lines
     // make is more than they take), taken once.
@@ -165,7 +165,7 @@ std::string PrtgXml::document_text(const Document& doc) const {
         append_line(out, "");
         append_line(out, "<Prtg>");
     }
-    for (const Entry& entry : doc.entries) std::visit(EntryLines{out}, entry);
+    for (const document::Entry& entry : doc.entries) std::visit(EntryLines{out}, entry);
     if (doc.footer) {
         append_line(out, "");
         append_line(out, "</Prtg>");

@@ -13,7 +13,7 @@ public:
     PrtgXml() : OutputFormat(prtg_xml_settings) {}
 
 private:
-    std::string document_text(const Document& doc) const override;
+    std::string document_text(const document::Document& doc) const override;
 };
 
 }  // namespace formats

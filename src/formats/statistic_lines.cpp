@@ -5,12 +5,12 @@
 
 namespace formats {
 
-std::string StatisticLines::document_text(const Document& doc) const {
+std::string StatisticLines::document_text(const document::Document& doc) const {
     const std::string_view end = settings().line_end;
-    return line_document(doc, end, [end](std::string& out, const Channel& channel) {
-        const std::string unit(shown_unit(channel));
+    return line_document(doc, end, [end](std::string& out, const document::Channel& channel) {
+        const std::string unit(document::shown_unit(channel));
         append_line(out, "Message." + channel.name + ": " + channel.name + " (" + unit + ")", end);
-        append_line(out, "Statistic." + channel.name + ": " + shown_text(channel), end);
+        append_line(out, "Statistic." + channel.name + ": " + document::shown_text(channel), end);
         append_line(out, "", end);
     });
 }

@@ -13,7 +13,7 @@ public:
     StatisticLines() : OutputFormat(statistic_lines_settings) {}
 
 private:
-    std::string document_text(const Document& doc) const override;
+    std::string document_text(const document::Document& doc) const override;
 };
 
 }  // namespace formats

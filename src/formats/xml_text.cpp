@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "formats/text_decoding.h"
+#include "text/text_decoding.h"
 
 namespace formats {
 
@@ -30,12 +30,12 @@ char* write_xml_text(char* out, std::string_view bytes) {
             bytes.remove_prefix(run);
             if (bytes.empty()) break;
         }
-        const char32_t c = take_character(bytes);
+        const char32_t c = text::take_character(bytes);
         switch (c) {
             case '&': out = put(out, "&amp;"); break;
             case '<': out = put(out, "&lt;"); break;
             case '>': out = put(out, "&gt;"); break;
-            default: out = put_utf8(out, allowed_in_xml(c) ? c : replacement_character);
+            default: out = text::put_utf8(out, allowed_in_xml(c) ? c : text::replacement_character);
         }
     }
     return out;

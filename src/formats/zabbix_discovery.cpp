@@ -1,7 +1,7 @@
 #include "formats/zabbix_discovery.h"
 
-#include "formats/channel_state.h"
-#include "formats/document_status.h"
+#include "document/channel_state.h"
+#include "document/document_status.h"
 #include "formats/json_text.h"
 #include "values/value_text.h"
 
@@ -25,18 +25,18 @@ std::string macro_name(std::string_view name) {
     return macro;
 }
 
-void append_row(std::string& out, const Channel& channel, const std::string& key) {
+void append_row(std::string& out, const document::Channel& channel, const std::string& key) {
     out += '{';
     append_macro(out, "KEY", key);
     out += ',';
-    append_macro(out, "NAME", short_name(channel));
+    append_macro(out, "NAME", document::short_name(channel));
     out += ',';
     append_macro(out, "UNIT", channel.unit);
     out += ',';
     append_macro(out, "TYPE", channel.type);
     // Only the limits the profile sets: the discovery rule's overrides leave
     // out the trigger prototypes of a limit whose macro a row lacks.
-    for (const LimitName& limit : limit_names) {
+    for (const document::LimitName& limit : document::limit_names) {
         const std::optional<double>& value = channel.limits.*limit.limit;
         if (!value) continue;
         out += ',';
@@ -47,20 +47,20 @@ void append_row(std::string& out, const Channel& channel, const std::string& key
 
 }  // namespace
 
-std::string ZabbixDiscovery::document_text(const Document& doc) const {
+std::string ZabbixDiscovery::document_text(const document::Document& doc) const {
     std::string out;
     // A run that could not read gives no rows but its error, for the rule's
     // "Check for error in JSON" step: an empty array would make Zabbix take
     // every item for lost.
-    if (document_state(doc) == State::Unknown) {
+    if (document::document_state(doc) == document::State::Unknown) {
         out += "{\"error\":";
-        append_json_string(out, status_text(doc));
+        append_json_string(out, document::status_text(doc));
         out += '}';
         out += settings().line_end;
         return out;
     }
     out.reserve(64 + 128 * doc.entries.size());
-    const std::vector<KeyedChannel> channels = keyed_channels(doc);
+    const std::vector<document::KeyedChannel> channels = document::keyed_channels(doc);
     out += '[';
     for (std::size_t i = 0; i < channels.size(); ++i) {
         if (i > 0) out += ',';

@@ -13,7 +13,7 @@ public:
     ZabbixDiscovery() : OutputFormat(zabbix_discovery_settings) {}
 
 private:
-    std::string document_text(const Document& doc) const override;
+    std::string document_text(const document::Document& doc) const override;
 };
 
 }  // namespace formats

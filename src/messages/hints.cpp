@@ -116,7 +116,7 @@ std::string closed_after_request(const Asked& a) {
            ", or free a connection";
 }
 
-using formats::ErrorCause;
+using document::ErrorCause;
 
 struct Row {
     Call call;

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "formats/document.h"
+#include "document/document.h"
 #include "plc/areas.h"
 #include "plc/refusal.h"
 
@@ -36,7 +36,7 @@ struct Asked {
 
 struct Hint {
     std::string text;  // empty: none
-    formats::ErrorCause cause = formats::ErrorCause::Other;
+    document::ErrorCause cause = document::ErrorCause::Other;
 };
 
 // The hint for a refusal of the call and the cause its row names; no text

@@ -3,8 +3,8 @@
 // call labels, the texts of ",State" and those put in place of Snap7's. Some
 // stay beside the one place that writes them: the closing text
 // (run/run_sequence.cpp), the faults of a setting and of a bit address
-// (settings/profile.cpp, settings/bit_lines.cpp), the help
-// (settings/usage.cpp), the words of the two failure kinds (text/failure.h).
+// (profile/profile_lines.cpp), the help (settings/usage.cpp), the words of
+// the two failure kinds (text/failure.h).
 // The trace's lines are written in trace/, the hints that follow a refusal in
 // hints.h.
 #pragma once

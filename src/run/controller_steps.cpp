@@ -54,14 +54,14 @@ using HintOf = std::function<messages::Hint(int result)>;
 struct FailureText {
     std::string text;
     bool hinted = false;
-    formats::ErrorCause cause = formats::ErrorCause::Other;
+    document::ErrorCause cause = document::ErrorCause::Other;
 };
 
 // Snap7's words first; the hint follows them only. (A negative result names
 // no refusal, so it gets no hint.)
 FailureText failure_text(const StartUp& startup, int result, const HintOf& hint_of) {
     if (past_wait_deadline(startup))
-        return {messages::run_time_limit_reached(startup.time_limit.count()), false, formats::ErrorCause::TimeLimit};
+        return {messages::run_time_limit_reached(startup.time_limit.count()), false, document::ErrorCause::TimeLimit};
     const std::optional<std::string> error = snap7_result_text(result);
     if (!error) return {std::string(messages::no_error_text)};
     const messages::Hint hint = hint_of ? hint_of(result) : messages::Hint{};
@@ -70,9 +70,9 @@ FailureText failure_text(const StartUp& startup, int result, const HintOf& hint_
 
 // A failed call: traced, and its error, with its cause, goes into the document.
 void report_failure(Results& results, std::string_view label, std::string_view error,
-                    formats::ErrorCause cause = formats::ErrorCause::Other) {
+                    document::ErrorCause cause = document::ErrorCause::Other) {
     trace::call_failed(results.trace, label, error);
-    formats::add_error(results.document, text::trimmed(label) + ": " + std::string(error), cause);
+    document::add_error(results.document, text::trimmed(label) + ": " + std::string(error), cause);
 }
 
 // The call result check: true for 0; otherwise the failure is traced and
@@ -138,7 +138,7 @@ void trace_failed_negotiation(const plc::Client& client, int result, trace::Trac
 }
 
 bool connect_s7(const RunSettings& run, const plc::Client& client, Results& results) {
-    const settings::Profile& profile = run.profile;
+    const profile::Profile& profile = run.profile;
     plc::set_connection_type(client, profile.connection_type);
     trace::connection_type(results.trace, profile.connection_type);
     // A rack or slot the remote TSAP cannot hold is reported like a failed
@@ -147,11 +147,11 @@ bool connect_s7(const RunSettings& run, const plc::Client& client, Results& resu
         case plc::RackSlot::Fits: break;
         case plc::RackSlot::RackOutside:
             report_failure(results, messages::unit_connection, messages::rack_outside(profile.rack, plc::max_rack),
-                           formats::ErrorCause::RackSlot);
+                           document::ErrorCause::RackSlot);
             return false;
         case plc::RackSlot::SlotOutside:
             report_failure(results, messages::unit_connection, messages::slot_outside(profile.slot, plc::max_slot),
-                           formats::ErrorCause::RackSlot);
+                           document::ErrorCause::RackSlot);
             return false;
     }
     int result = plc::connect_to(client, profile.controller_address, profile.rack, profile.slot);
@@ -170,7 +170,7 @@ bool connect_s7(const RunSettings& run, const plc::Client& client, Results& resu
 }
 
 bool connect_logo(const RunSettings& run, const plc::Client& client, Results& results) {
-    const settings::Profile& profile = run.profile;
+    const profile::Profile& profile = run.profile;
     const int result =
         plc::connect_by_tsaps(client, profile.controller_address, profile.local_tsap, profile.remote_tsap);
     trace_failed_negotiation(client, result, results.trace);
@@ -193,7 +193,7 @@ std::int64_t part_bytes(const plc::Client& client, trace::TraceLog& log, std::in
 
 // The channel's value from the bytes of its area or item, as its line's
 // settings present it; none for a value that is no finite number.
-void show_channel(const settings::PlannedChannel& channel, std::span<const std::uint8_t> bytes,
+void show_channel(const plan::PlannedChannel& channel, std::span<const std::uint8_t> bytes,
                   const std::vector<values::Presentation>& presentations, Results& results) {
     const bool bit = channel.bit >= 0;
     const values::Value value = bit ? values::decode_bit(bytes, channel.offset, channel.bit)
@@ -202,15 +202,15 @@ void show_channel(const settings::PlannedChannel& channel, std::span<const std::
         trace::value_not_finite(results.trace, channel.name, channel.type, bytes, channel.offset);
         return;
     }
-    formats::Channel shown;
+    document::Channel shown;
     shown.name = channel.name;
-    shown.key = formats::name_key(channel.name);
-    shown.type = bit ? formats::bit_type : values::row_of(channel.type).name;
+    shown.key = document::name_key(channel.name);
+    shown.type = bit ? document::bit_type : values::row_of(channel.type).name;
     shown.unit = channel.unit;
     shown.value = value;
     shown.bit = bit;
     if (channel.presentation < 0) {
-        formats::add_channel(results.document, std::move(shown));
+        document::add_channel(results.document, std::move(shown));
         return;
     }
     const values::Presentation& p = presentations[static_cast<std::size_t>(channel.presentation)];
@@ -227,17 +227,16 @@ void show_channel(const settings::PlannedChannel& channel, std::span<const std::
     shown.lookup = p.lookup;
     // A scaled bit shows other values than 0 and 1.
     shown.bit = bit && !p.scale;
-    formats::add_channel(results.document, std::move(shown));
+    document::add_channel(results.document, std::move(shown));
 }
 
-void show_area(const settings::AreaPlan& area, const plc::AreaReply& reply, Results& results) {
+void show_area(const plan::AreaPlan& area, const plc::AreaReply& reply, Results& results) {
     const plc::AreaRow& row = plc::row_of(area.area);
     const std::span<const std::uint8_t> bytes = reply.bytes[row.item];
     const bool failed = reply.item_results[row.item] != 0;
     trace::area_bytes(results.trace, row, failed, bytes);
     if (failed) return;
-    for (const settings::PlannedChannel& channel : area.channels)
-        show_channel(channel, bytes, area.presentations, results);
+    for (const plan::PlannedChannel& channel : area.channels) show_channel(channel, bytes, area.presentations, results);
 }
 
 // The channels past the format's cap, traced.
@@ -286,7 +285,7 @@ bool read_clock(const plc::Client& client, Results& results) {
         time = plc::read_clock(client);
     } catch (...) {
         trace::fatal_error(results.trace, messages::clock_failed);
-        formats::add_fatal_error(results.document, messages::clock_failed);
+        document::add_fatal_error(results.document, messages::clock_failed);
         return false;
     }
     trace::controller_clock(results.trace, time);
@@ -294,8 +293,8 @@ bool read_clock(const plc::Client& client, Results& results) {
 }
 
 void read_and_show(const RunSettings& run, const plc::Client& client, Results& results) {
-    const settings::Selection& selection = run.selection;
-    const settings::ChannelPlan& plan = run.plan;
+    const selection::Selection& selection = run.selection;
+    const plan::ChannelPlan& plan = run.plan;
     if (plan.capped) trace::area_limit_warning(results.trace, plan.window_bytes);
     trace::read_request(results.trace, selection.selection_token, selection.start_address, plan.request_bytes,
                         selection.area_token);
@@ -309,24 +308,22 @@ void read_and_show(const RunSettings& run, const plc::Client& client, Results& r
         return;
 
     std::size_t channels = results.document.entries.size() + 1;
-    for (const settings::AreaPlan& area : plan.areas) channels += area.channels.size();
+    for (const plan::AreaPlan& area : plan.areas) channels += area.channels.size();
     results.document.entries.reserve(channels);
-    for (const settings::AreaPlan& area : plan.areas) show_area(area, reply, results);
+    for (const plan::AreaPlan& area : plan.areas) show_area(area, reply, results);
     trace_channels_left_out(run, results);
 
     // A selected area the controller did not answer for is an error, not an
     // empty success; of the overview's three areas only when all failed.
-    const auto result_of = [&](const settings::AreaPlan& area) {
-        return reply.item_results[plc::row_of(area.area).item];
-    };
-    if (!plan.areas.empty() && std::all_of(plan.areas.begin(), plan.areas.end(),
-                                           [&](const settings::AreaPlan& a) { return result_of(a) != 0; }))
+    const auto result_of = [&](const plan::AreaPlan& area) { return reply.item_results[plc::row_of(area.area).item]; };
+    if (!plan.areas.empty() &&
+        std::all_of(plan.areas.begin(), plan.areas.end(), [&](const plan::AreaPlan& a) { return result_of(a) != 0; }))
         succeeded_else_reported(run.startup, results, result_of(plan.areas.back()), messages::multiread_vars,
                                 read_hint(run, reported_area));
 }
 
 void read_lines_and_show(const RunSettings& run, const plc::Client& client, Results& results) {
-    const settings::ChannelPlan& plan = run.plan;
+    const plan::ChannelPlan& plan = run.plan;
     const std::vector<plc::ItemRequest> requests = plc::pack_requests(plan.items, plc::pdu_negotiated(client));
     trace::item_requests(results.trace, plan.items, requests);
     const plc::ItemsReply reply = plc::read_items(client, plan.items, requests);
@@ -345,7 +342,7 @@ void read_lines_and_show(const RunSettings& run, const plc::Client& client, Resu
         return;
     }
     results.document.entries.reserve(results.document.entries.size() + plan.line_channels.size() + 1);
-    for (const settings::PlannedChannel& channel : plan.line_channels)
+    for (const plan::PlannedChannel& channel : plan.line_channels)
         show_channel(channel, reply.bytes[channel.item], plan.line_presentations, results);
     trace_channels_left_out(run, results);
 }

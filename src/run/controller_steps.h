@@ -5,21 +5,21 @@
 #include <optional>
 #include <string>
 
+#include "plan/channel_plan.h"
 #include "plc/client.h"
+#include "profile/profile.h"
 #include "run/results.h"
 #include "run/startup.h"
-#include "settings/channel_plan.h"
-#include "settings/parameter_line.h"
-#include "settings/profile.h"
+#include "selection/parameter_line.h"
 
 namespace run {
 
 // What the steps read; fixed before the first of them.
 struct RunSettings {
     const StartUp& startup;
-    const settings::Selection& selection;
-    const settings::Profile& profile;
-    const settings::ChannelPlan& plan;
+    const selection::Selection& selection;
+    const profile::Profile& profile;
+    const plan::ChannelPlan& plan;
 };
 
 // A failed call's result in words: "SPS " and Snap7's text, or the library

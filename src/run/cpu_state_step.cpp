@@ -45,15 +45,15 @@ std::optional<CpuState> ask_run_state(const RunSettings& run, const plc::Client&
     return state;
 }
 
-void add_run_state_channel(formats::Document& doc, CpuState state) {
-    formats::Channel channel;
+void add_run_state_channel(document::Document& doc, CpuState state) {
+    document::Channel channel;
     channel.name = messages::cpu_run_channel;
-    channel.key = formats::name_key(channel.name);
-    channel.type = formats::bit_type;
+    channel.key = document::name_key(channel.name);
+    channel.type = document::bit_type;
     channel.value = std::int64_t{state == CpuState::Run ? 1 : 0};
     channel.bit = true;
     channel.warning = warning_of(state);
-    formats::add_channel(doc, std::move(channel));
+    document::add_channel(doc, std::move(channel));
 }
 
 std::string run_state_remark(CpuState state) {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "formats/document.h"
+#include "document/document.h"
 #include "plc/client.h"
 #include "plc/cpu_state.h"
 #include "run/controller_steps.h"
@@ -19,7 +19,7 @@ std::optional<plc::CpuState> ask_run_state(const RunSettings& run, const plc::Cl
 
 // The last channel, "CPU: Run": 1 in RUN, 0 otherwise, with a warning when
 // not in RUN.
-void add_run_state_channel(formats::Document& doc, plc::CpuState state);
+void add_run_state_channel(document::Document& doc, plc::CpuState state);
 // What follows the closing text: nothing in RUN, else " - " and why the
 // values may not be live.
 std::string run_state_remark(plc::CpuState state);

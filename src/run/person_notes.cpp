@@ -17,7 +17,7 @@ std::string_view note_line_end(const formats::FormatSettings& settings) {
 
 }  // namespace
 
-void tell(const StartUp& startup, formats::Document& doc, std::string_view text) {
+void tell(const StartUp& startup, document::Document& doc, std::string_view text) {
     const formats::OutputFormat& format = output_format(startup);
     if (format.settings().notes_in_document)
         doc.notes.emplace_back(text);
@@ -25,7 +25,7 @@ void tell(const StartUp& startup, formats::Document& doc, std::string_view text)
         messages::diagnostic(startup.program, text, note_line_end(format.settings()));
 }
 
-void tell_again(const StartUp& startup, const formats::Document& doc, std::string_view text) {
+void tell_again(const StartUp& startup, const document::Document& doc, std::string_view text) {
     const formats::OutputFormat& format = output_format(startup);
     // A document that could not be written holds nothing for anyone.
     const bool lost = doc.written && !doc.delivered;

@@ -6,17 +6,17 @@
 
 #include <string_view>
 
-#include "formats/document.h"
+#include "document/document.h"
 #include "run/startup.h"
 
 namespace run {
 
 // A line the document does not hold otherwise.
-void tell(const StartUp& startup, formats::Document& doc, std::string_view text);
+void tell(const StartUp& startup, document::Document& doc, std::string_view text);
 
 // A line whose words the document holds already (an error with its hint):
 // standard error only where the document does not reach standard output's
 // reader in its place.
-void tell_again(const StartUp& startup, const formats::Document& doc, std::string_view text);
+void tell_again(const StartUp& startup, const document::Document& doc, std::string_view text);
 
 }  // namespace run

@@ -1,17 +1,18 @@
 #include "run/run_sequence.h"
 
 #include "messages/messages.h"
+#include "plan/channel_plan.h"
 #include "platform/platform.h"
 #include "plc/client.h"
+#include "profile/profile.h"
 #include "run/controller_steps.h"
 #include "run/cpu_state_step.h"
+#include "run/document_output.h"
 #include "run/person_notes.h"
-#include "settings/channel_plan.h"
-#include "settings/parameter_line.h"
-#include "settings/profile.h"
+#include "selection/parameter_line.h"
+#include "selection/selection_hints.h"
+#include "selection/selection_words.h"
 #include "settings/program_options.h"
-#include "settings/selection_hints.h"
-#include "settings/selection_words.h"
 #include "settings/usage.h"
 #include "text/failure.h"
 #include "text/text.h"
@@ -26,10 +27,10 @@ constexpr unsigned trace_failure_pause_ms = 1000;
 
 // The second word of the line as the user wrote it; empty when there is none.
 std::string shown_selection(const std::string& parameter_line) {
-    return text::position_of(" ", parameter_line) ? text::trimmed(settings::selection_token(parameter_line)) : "";
+    return text::position_of(" ", parameter_line) ? text::trimmed(selection::selection_token(parameter_line)) : "";
 }
 
-std::string closing_text(const settings::Selection& selection, const settings::Profile& profile) {
+std::string closing_text(const selection::Selection& selection, const profile::Profile& profile) {
     const char* kind = selection.names_sps_words ? "SPS-Words" : "Word-Values";
     if (selection.reads_lines) {
         const std::string lines = selection.tag.empty() ? "Lines" : "Lines tagged " + selection.tag;
@@ -49,7 +50,7 @@ bool choose_output(StartUp& startup, Results& results, std::vector<std::string>&
 }
 
 int run_sensor(const StartUp& given_startup, Results& results, const std::vector<std::string>& given_arguments) {
-    formats::Document& doc = results.document;
+    document::Document& doc = results.document;
     StartUp startup = given_startup;
     std::vector<std::string> arguments = given_arguments;
     if (program_format(startup).settings().takes_options) {
@@ -66,28 +67,28 @@ int run_sensor(const StartUp& given_startup, Results& results, const std::vector
             return 0;
     }
     const std::string separator(1, platform::directory_separator);
-    const std::string parameter_line = settings::join_parameter_line(arguments);
+    const std::string parameter_line = selection::join_parameter_line(arguments);
     doc.selection = shown_selection(parameter_line);
     const std::string profile_name = arguments.empty() ? "" : arguments[0];
     const std::string profile_path =
         platform::is_absolute_path(profile_name) ? profile_name : startup.base_directory + separator + profile_name;
 
     if (!platform::is_regular_file(profile_path)) {
-        formats::add_early_error(doc, messages::profile_missing(profile_path), formats::ErrorCause::ProfileMissing);
+        document::add_early_error(doc, messages::profile_missing(profile_path), document::ErrorCause::ProfileMissing);
         // Whoever starts it by hand without arguments learns where to look.
         if (arguments.empty()) tell(startup, doc, messages::see_help);
         return 0;
     }
-    const settings::Selection selection = settings::interpret_selection(parameter_line);
+    const selection::Selection selection = selection::interpret_selection(parameter_line);
     // The run goes on without the words it does not know; whoever wrote them
     // learns what they probably meant.
-    const std::vector<std::string> selection_warnings = settings::stray_word_warnings(selection);
+    const std::vector<std::string> selection_warnings = selection::stray_word_warnings(selection);
     for (const std::string& warning : selection_warnings) tell(startup, doc, warning);
 
     const std::string trace_path = startup.base_directory + separator + "Profiler.Trc";
     platform::CreateError trace_error;
     if (selection.traced && !trace::open_trace_log(results.trace, trace_path, &trace_error)) {
-        formats::add_early_error(doc, messages::trace_file_failed, formats::ErrorCause::TraceFile);
+        document::add_early_error(doc, messages::trace_file_failed, document::ErrorCause::TraceFile);
         tell(startup, doc, messages::trace_file_not_opened(trace_path, trace_error));
         write_document(startup, results);
         platform::sleep_ms(trace_failure_pause_ms);
@@ -95,42 +96,43 @@ int run_sensor(const StartUp& given_startup, Results& results, const std::vector
     }
 
     if (selection.walked.empty() && !selection.reads_lines) {
-        formats::add_early_error(doc, messages::selection_names_no_area(doc.selection), formats::ErrorCause::Selection);
+        document::add_early_error(doc, messages::selection_names_no_area(doc.selection),
+                                  document::ErrorCause::Selection);
         return 0;
     }
     if (selection.word_count <= 0 && !selection.reads_lines) {
-        formats::add_early_error(doc, messages::selection_reads_no_word(doc.selection, selection.walks_overview),
-                                 formats::ErrorCause::Selection);
+        document::add_early_error(doc, messages::selection_reads_no_word(doc.selection, selection.walks_overview),
+                                  document::ErrorCause::Selection);
         return 0;
     }
 
-    settings::Profile profile = read_profile(profile_path, selection);
+    profile::Profile profile = profile::read_profile(profile_path, selection);
     doc.description = profile.description;
-    if (const std::vector<std::string> missing = settings::missing_keys(profile); !missing.empty()) {
-        formats::add_early_error(doc, messages::profile_invalid_lacking(missing, profile.keys_without_blank),
-                                 formats::ErrorCause::ProfileInvalid);
+    if (const std::vector<std::string> missing = profile::missing_keys(profile); !missing.empty()) {
+        document::add_early_error(doc, messages::profile_invalid_lacking(missing, profile.keys_without_blank),
+                                  document::ErrorCause::ProfileInvalid);
         tell(startup, doc, messages::profile_lacks(profile_path, missing, profile.keys_without_blank));
         return 0;
     }
     // "Lines" with no line to read is an error, never an empty success.
     // ",Tag=" without a name would read every line unasked.
     if (selection.reads_lines && (profile.lines.empty() || (selection.tag_given && selection.tag.empty()))) {
-        formats::add_early_error(doc, messages::selection_reads_no_line(doc.selection, selection.tag, profile.tags),
-                                 formats::ErrorCause::Selection);
+        document::add_early_error(doc, messages::selection_reads_no_line(doc.selection, selection.tag, profile.tags),
+                                  document::ErrorCause::Selection);
         return 0;
     }
-    settings::read_numbers(profile);
-    const settings::ChannelPlan plan = plan_channels(selection, profile);
+    profile::read_numbers(profile);
+    const plan::ChannelPlan plan = plan::plan_channels(selection, profile);
     const RunSettings settings{startup, selection, profile, plan};
 
     trace::run_banner(results.trace, version::program, version::number, version::date,
-                      settings::display_form(parameter_line, profile.profile_label), profile.controller_address,
+                      selection::display_form(parameter_line, profile.profile_label), profile.controller_address,
                       profile.controller_type, selection_warnings);
 
     plc::Client client;
     client.create();
     limit_waits(settings, client);
-    formats::open_document(doc);
+    document::open_document(doc);
     const bool connected = connect(settings, client, results);
     if (connected) {
         // S7 controllers show their clock; a LOGO! has none to ask.
@@ -145,22 +147,22 @@ int run_sensor(const StartUp& given_startup, Results& results, const std::vector
             read_and_show(settings, client, results);
         if (!doc.error) {
             if (run_state) add_run_state_channel(doc, *run_state);
-            formats::add_closing_text(
+            document::add_closing_text(
                 doc, closing_text(selection, profile) + (run_state ? run_state_remark(*run_state) : ""));
         }
     }
-    formats::end_document(doc);
+    document::end_document(doc);
     end_connection(client, results, connected);
     return 0;
 }
 
 void write_document(const StartUp& startup, Results& results) {
-    formats::flush_document(results.document, output_format(startup), startup.output_file);
+    flush_document(results.document, output_format(startup), startup.output_file);
 }
 
 int failure_exit(const StartUp& startup, Results& results, const std::exception& failure) {
     // The monitor gets a document it can read, with the failure in it.
-    formats::add_failure(results.document, messages::run_failed(failure.what()), formats::ErrorCause::Failure);
+    document::add_failure(results.document, messages::run_failed(failure.what()), document::ErrorCause::Failure);
     try {
         write_document(startup, results);
     } catch (const IoFailure&) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "formats/output_format.h"
+#include "settings/time_limits.h"
 
 namespace run {
 
@@ -17,7 +18,7 @@ struct StartUp {
     std::string output_file;  // --output=: the file the document goes to; empty: standard output
     std::string base_directory;
     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
-    std::chrono::seconds time_limit = formats::run_time_limit;  // what the deadline is, counted from the start
+    std::chrono::seconds time_limit = settings::run_time_limit;  // what the deadline is, counted from the start
     unsigned retry_pause_ms = 2000;
 };
 

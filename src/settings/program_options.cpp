@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "formats/format_registry.h"
-#include "formats/output_format.h"
 #include "messages/messages.h"
+#include "settings/time_limits.h"
 #include "settings/usage.h"
 #include "text/text.h"
 #include "version.h"
@@ -37,7 +37,7 @@ std::string format_names() {
     return names;
 }
 
-bool take_output_options(std::vector<std::string>& arguments, OutputOptions& options, formats::Document& doc) {
+bool take_output_options(std::vector<std::string>& arguments, OutputOptions& options, document::Document& doc) {
     std::vector<std::string> rest;
     rest.reserve(arguments.size());
     for (const std::string& argument : arguments) {
@@ -48,14 +48,14 @@ bool take_output_options(std::vector<std::string>& arguments, OutputOptions& opt
             for (const formats::RegisteredFormat& row : formats::registered_formats())
                 if (row.name == name) found = &row;
             if (!found) {
-                formats::add_early_error(doc, messages::unknown_format(argument, format_names()),
-                                         formats::ErrorCause::Usage);
+                document::add_early_error(doc, messages::unknown_format(argument, format_names()),
+                                          document::ErrorCause::Usage);
                 return false;
             }
             options.format = found->name;
         } else if (is_option_of(argument, output_option)) {
             if (argument.size() <= output_option.size()) {
-                formats::add_early_error(doc, messages::output_without_file(argument), formats::ErrorCause::Usage);
+                document::add_early_error(doc, messages::output_without_file(argument), document::ErrorCause::Usage);
                 return false;
             }
             options.file = argument.substr(output_option.size());
@@ -74,7 +74,7 @@ Request lone_request(const std::vector<std::string>& arguments) {
     return Request::Run;
 }
 
-bool take_options(std::vector<std::string>& arguments, std::chrono::seconds& time_limit, formats::Document& doc,
+bool take_options(std::vector<std::string>& arguments, std::chrono::seconds& time_limit, document::Document& doc,
                   std::string_view program) {
     std::size_t taken = 0;
     while (taken < arguments.size() && is_option(arguments[taken])) {
@@ -88,18 +88,18 @@ bool take_options(std::vector<std::string>& arguments, std::chrono::seconds& tim
             return false;
         }
         if (!is_one_of(option, timeout_options)) {
-            formats::add_early_error(doc, messages::unknown_option(option, program), formats::ErrorCause::Usage);
+            document::add_early_error(doc, messages::unknown_option(option, program), document::ErrorCause::Usage);
             return false;
         }
         const std::string seconds_text = taken + 1 < arguments.size() ? arguments[taken + 1] : "";
         std::int32_t seconds = 0;
-        const std::int64_t min_seconds = formats::min_time_limit.count();
-        const std::int64_t max_seconds = formats::run_time_limit.count();
+        const std::int64_t min_seconds = min_time_limit.count();
+        const std::int64_t max_seconds = run_time_limit.count();
         if (!text::try_parse_integer(seconds_text, seconds) || seconds < min_seconds || seconds > max_seconds) {
-            formats::add_early_error(
+            document::add_early_error(
                 doc,
                 messages::timeout_outside(seconds_text, static_cast<int>(min_seconds), static_cast<int>(max_seconds)),
-                formats::ErrorCause::Usage);
+                document::ErrorCause::Usage);
             return false;
         }
         time_limit = std::min(time_limit, std::chrono::seconds(seconds));

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/document.h"
+#include "document/document.h"
 
 namespace settings {
 
@@ -42,12 +42,12 @@ std::string format_names();
 // stand, before or after the parameter line's words; of one given twice the
 // last counts. An unknown name, a missing file, or either option without its
 // "=", writes the error into doc and returns false: the run is over.
-bool take_output_options(std::vector<std::string>& arguments, OutputOptions& options, formats::Document& doc);
+bool take_output_options(std::vector<std::string>& arguments, OutputOptions& options, document::Document& doc);
 
 // Takes the options from the front of arguments: -t into time_limit, when it
 // is shorter. For help, version and a bad option, writes the document and
 // returns false: the run is over.
-bool take_options(std::vector<std::string>& arguments, std::chrono::seconds& time_limit, formats::Document& doc,
+bool take_options(std::vector<std::string>& arguments, std::chrono::seconds& time_limit, document::Document& doc,
                   std::string_view program);
 
 }  // namespace settings

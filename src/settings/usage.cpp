@@ -7,7 +7,8 @@
 #include "formats/prtg_xml.h"
 #include "formats/statistic_lines.h"
 #include "plc/areas.h"
-#include "settings/parameter_line.h"
+#include "selection/parameter_line.h"
+#include "settings/time_limits.h"
 #include "text/text.h"
 #include "values/value_types.h"
 
@@ -17,8 +18,8 @@ namespace {
 
 using text::decimal_text;
 
-void lines(formats::Document& doc, std::initializer_list<std::string> texts) {
-    for (const std::string& text : texts) formats::add_plain_line(doc, text);
+void lines(document::Document& doc, std::initializer_list<std::string> texts) {
+    for (const std::string& text : texts) document::add_plain_line(doc, text);
 }
 
 // ",Int ,Bcd ,Word ...": every type an override can name.
@@ -70,11 +71,11 @@ std::vector<std::string> type_lines() {
 }
 
 // What every program reads from its parameters.
-void selection_lines(formats::Document& doc) {
+void selection_lines(document::Document& doc) {
     const std::int64_t merker_words = plc::merker_byte_limit / 2;
     lines(doc, {
                    "Reads a Siemens S7 controller or LOGO! module named in PROFILE: up to " +
-                       decimal_text(max_word_count) + " words",
+                       decimal_text(selection::max_word_count) + " words",
                    "of one memory area, or every address line of the profile (Lines), and prints",
                    "one channel per value.",
                    "",
@@ -84,7 +85,7 @@ void selection_lines(formats::Document& doc) {
                    "  Lines[,Tag=NAME]  every address line of the profile, from any area, one",
                    "                   channel each (with ,Tag= those with ;tag=NAME)",
                });
-    for (const std::string& line : type_lines()) formats::add_plain_line(doc, line);
+    for (const std::string& line : type_lines()) document::add_plain_line(doc, line);
     lines(doc, {
                    "  ,State  also the CPU's run state, as a last channel (1 in RUN, else 0)",
                    "Profiler.Prf anywhere writes the trace log Profiler.Trc in the working directory.",
@@ -101,7 +102,7 @@ void selection_lines(formats::Document& doc) {
 
 // The options every program takes anywhere among its arguments, with the
 // names of the format registry wrapped under their description.
-void output_option_lines(formats::Document& doc) {
+void output_option_lines(document::Document& doc) {
     const std::string indent(17, ' ');
     std::vector<std::string> texts{"  --format=NAME  write the document in another format than the program's own:"};
     std::string line = indent;
@@ -121,12 +122,12 @@ void output_option_lines(formats::Document& doc) {
                                "                 it whole: a reader never sees half of it",
                                "  Both may stand before or after the other arguments; see the section",
                                "  \"Formats for other monitors\" of README.md.", ""});
-    for (const std::string& text : texts) formats::add_plain_line(doc, text);
+    for (const std::string& text : texts) document::add_plain_line(doc, text);
 }
 
 }  // namespace
 
-void usage(formats::Document& doc, std::string_view program) {
+void usage(document::Document& doc, std::string_view program) {
     const std::string p(program);
     lines(doc, {"usage: " + p + " PROFILE SELECTION [Profiler.Prf] [,TYPE] [# comment]",
                 "       " + p + " --help | --version", ""});
@@ -148,15 +149,15 @@ void usage(formats::Document& doc, std::string_view program) {
                });
 }
 
-void plugin_usage(formats::Document& doc, std::string_view program) {
+void plugin_usage(document::Document& doc, std::string_view program) {
     const std::string p(program);
-    const std::string limit = decimal_text(formats::run_time_limit.count());
+    const std::string limit = decimal_text(run_time_limit.count());
     lines(doc, {"usage: " + p + " [-t SECONDS] PROFILE SELECTION [Profiler.Prf] [,TYPE]",
                 "       " + p + " -h | --help | -V | --version", ""});
     selection_lines(doc);
     lines(doc, {
-                   "  -t, --timeout SECONDS  end the run within SECONDS (" +
-                       decimal_text(formats::min_time_limit.count()) + " to " + limit + "; default " + limit + ")",
+                   "  -t, --timeout SECONDS  end the run within SECONDS (" + decimal_text(min_time_limit.count()) +
+                       " to " + limit + "; default " + limit + ")",
                    "",
                });
     output_option_lines(doc);
@@ -170,8 +171,8 @@ void plugin_usage(formats::Document& doc, std::string_view program) {
                });
 }
 
-void version(formats::Document& doc, std::string_view program, std::string_view number, std::string_view date) {
-    formats::add_plain_line(doc, std::string(program) + " " + std::string(number) + " (" + std::string(date) + ")");
+void version(document::Document& doc, std::string_view program, std::string_view number, std::string_view date) {
+    document::add_plain_line(doc, std::string(program) + " " + std::string(number) + " (" + std::string(date) + ")");
 }
 
 }  // namespace settings

@@ -3,12 +3,12 @@
 
 #include <string_view>
 
-#include "formats/document.h"
+#include "document/document.h"
 
 namespace settings {
 
-void usage(formats::Document& doc, std::string_view program);
-void plugin_usage(formats::Document& doc, std::string_view program);
-void version(formats::Document& doc, std::string_view program, std::string_view number, std::string_view date);
+void usage(document::Document& doc, std::string_view program);
+void plugin_usage(document::Document& doc, std::string_view program);
+void version(document::Document& doc, std::string_view program, std::string_view number, std::string_view date);
 
 }  // namespace settings

@@ -10,6 +10,7 @@
 
 namespace {
 
+using namespace document;
 using namespace formats;
 
 TEST(FormatRegistry, EveryFormatEndsEachLineAsItsSettingsSayAndShowsAnError) {

@@ -13,6 +13,7 @@
 
 namespace {
 
+using namespace document;
 using namespace formats;
 using fixtures::channel;
 using fixtures::good_run;

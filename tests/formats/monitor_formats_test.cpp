@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "formats/channel_state.h"
+#include "document/channel_state.h"
 #include "formats/format_registry.h"
 #include "support/checkmk_check.h"
 #include "support/document_fixtures.h"
@@ -16,6 +16,7 @@
 
 namespace {
 
+using namespace document;
 using namespace formats;
 using fixtures::channel;
 using fixtures::good_run;

@@ -14,9 +14,10 @@
 namespace {
 
 using namespace values;
+using namespace document;
 using namespace formats;
 
-formats::Channel channel(std::string name, std::string unit, Value value, Limits limits = {}, bool bit = false) {
+document::Channel channel(std::string name, std::string unit, Value value, Limits limits = {}, bool bit = false) {
     Channel c;
     c.name = std::move(name);
     c.unit = std::move(unit);
@@ -31,7 +32,7 @@ values::Limits limits(std::optional<double> warn_above, std::optional<double> wa
     return Limits{warn_above, warn_below, error_above, error_below};
 }
 
-formats::Document good_run(const std::vector<Channel>& channels) {
+document::Document good_run(const std::vector<Channel>& channels) {
     Document doc;
     open_document(doc);
     for (const Channel& c : channels) add_channel(doc, c);
@@ -45,7 +46,7 @@ const values::Limits boiler = limits(80, std::nullopt, 95, 5);
 TEST(MonitoringPlugin, StatusLinePerfdataAndChannelsBeyondALimit) {
     struct Case {
         const char* what;
-        std::vector<formats::Channel> channels;
+        std::vector<document::Channel> channels;
         std::string text;
         int exit_code;
     } cases[] = {
@@ -112,7 +113,7 @@ TEST(MonitoringPlugin, StatusLinePerfdataAndChannelsBeyondALimit) {
     const MonitoringPlugin plugin;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const formats::Document doc = good_run(c.channels);
+        const document::Document doc = good_run(c.channels);
         EXPECT_EQ(plugin.render(doc), c.text);
         EXPECT_EQ(plugin.exit_code(doc, 0), c.exit_code);
     }
@@ -121,23 +122,23 @@ TEST(MonitoringPlugin, StatusLinePerfdataAndChannelsBeyondALimit) {
 TEST(MonitoringPlugin, EveryRunThatCouldNotReadIsUnknown) {
     struct Case {
         const char* what;
-        formats::Document doc;
+        document::Document doc;
         int orderly_code;
         std::string text;
     };
-    formats::Document early;
-    formats::add_early_error(early, "Error 1006: Profile /x/Gone.Prf missing...");
+    document::Document early;
+    document::add_early_error(early, "Error 1006: Profile /x/Gone.Prf missing...");
     Document refused;
-    formats::open_document(refused);
-    formats::add_error(refused, "Unit Connection: SPS TCP : Connection refused");
-    formats::end_document(refused);
+    document::open_document(refused);
+    document::add_error(refused, "Unit Connection: SPS TCP : Connection refused");
+    document::end_document(refused);
     Document fatal;
     open_document(fatal);
-    formats::add_fatal_error(fatal, "Error 1008: SPS Date/Time failed...");
+    document::add_fatal_error(fatal, "Error 1008: SPS Date/Time failed...");
     Document failed;
     open_document(failed);
-    formats::add_channel(failed, channel("EW0: a", "", std::int64_t{1}));
-    formats::add_failure(failed, "Error 1009: cannot write the trace");
+    document::add_channel(failed, channel("EW0: a", "", std::int64_t{1}));
+    document::add_failure(failed, "Error 1009: cannot write the trace");
     Document limit;
     open_document(limit);
     add_error(limit, "Multiread Vars: SPS Run time limit of 5 s reached");
@@ -158,8 +159,8 @@ TEST(MonitoringPlugin, EveryRunThatCouldNotReadIsUnknown) {
 }
 
 TEST(MonitoringPlugin, HelpAndVersionEndInLineFeedsAndAreUnknown) {
-    formats::Document doc;
-    formats::add_plain_line(doc, "usage: check_brimtoquel");
+    document::Document doc;
+    document::add_plain_line(doc, "usage: check_brimtoquel");
     add_plain_line(doc, "");
     const MonitoringPlugin plugin;
     EXPECT_EQ(plugin.render(doc), "usage: check_brimtoquel\n\n");
@@ -203,7 +204,7 @@ std::optional<Item> parse_item(const std::string& text) {
 
 TEST(Perfdata, ReadsBackByTheGuidelinesGrammar) {
     struct Case {
-        formats::Channel channel;
+        document::Channel channel;
         Item item;
     } cases[] = {
         {channel("EW0: Flow", "l/min", std::int64_t{-12}), {"EW0: Flow [l/min]", "-12", "", "", "", "", ""}},

@@ -12,10 +12,11 @@ namespace {
 
 using FormatName = std::string_view;
 using namespace values;
+using namespace document;
 using namespace formats;
 
 // A gathered document and the format it is rendered in.
-struct Document : formats::Document {
+struct Document : document::Document {
     FormatName format = "prtg";
     std::string text() const { return formats::find_format(format)->render(*this); }
 };
@@ -30,12 +31,12 @@ void add_channel(Document& doc, std::string_view name, std::string_view value_te
     values::Value value = std::stoll(v);
     if (shape == ValueShape::Word16) value = std::int64_t{static_cast<std::int16_t>(std::stoll(v))};
     if (shape == ValueShape::Float) value = std::stof(v);
-    formats::add_channel(doc, std::string(name), std::string(unit), value);
+    document::add_channel(doc, std::string(name), std::string(unit), value);
 }
 
 int channel_count(const Document& doc) {
     int n = 0;
-    for (const formats::Entry& entry : doc.entries) n += std::holds_alternative<Channel>(entry);
+    for (const document::Entry& entry : doc.entries) n += std::holds_alternative<Channel>(entry);
     return n;
 }
 
@@ -254,7 +255,7 @@ TEST(SensorOutput, XmlFlavourEscapesMarkupCharacters) {
 TEST(SensorOutput, XmlChannelWithEveryElement) {
     Document run;
     open_document(run);
-    formats::Channel channel;
+    document::Channel channel;
     channel.name = "EW0: " + std::string(40, '&');
     channel.unit = "&<>";
     channel.value = 1e300;

@@ -114,7 +114,7 @@ TEST(Hints, AConnectionClosedAfterTheRequestNamesTheTypeAskedForAndTheOthers) {
 // Prometheus's s7_error names the row by its word: each row its own, the
 // LOGO!'s closing its TSAPs, and no word where no hint is given.
 TEST(Hints, NameTheCauseOfTheirRow) {
-    using formats::ErrorCause;
+    using document::ErrorCause;
     messages::Asked s7 = read_of(Area::DataBlock, 0, 2, 10);
     s7.address = "192.0.2.10";
     messages::Asked logo = s7;
@@ -139,7 +139,7 @@ TEST(Hints, NameTheCauseOfTheirRow) {
     };
     for (const auto& c : cases) {
         const messages::Hint hint = messages::hint_of(c.call, c.refusal, c.asked);
-        EXPECT_EQ(formats::cause_word(hint.cause), c.word) << c.word;
+        EXPECT_EQ(document::cause_word(hint.cause), c.word) << c.word;
         EXPECT_EQ(hint.text, messages::hint(c.call, c.refusal, c.asked));
     }
 }

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "plan/channel_plan.h"
 #include "run/controller_steps.h"
-#include "settings/channel_plan.h"
 #include "support/fake_snap7.h"
 #include "support/rendered.h"
 #include "support/temp_dir.h"
@@ -30,11 +30,11 @@ std::string profile_of(const std::vector<std::string>& lines) {
 
 // The document of a run of the selection over the profile lines, every area
 // of the read answering with the first of bytes.
-formats::Document run_lines(const std::string& selection_text, const std::vector<std::string>& lines,
-                            const std::vector<std::uint8_t>& bytes, std::string_view format = "prtg") {
-    const settings::Selection selection = settings::interpret_parameter_line("Plc1.txt " + selection_text);
-    const settings::Profile profile = settings::read_profile_text(profile_of(lines), selection);
-    const settings::ChannelPlan plan = settings::plan_channels(selection, profile);
+document::Document run_lines(const std::string& selection_text, const std::vector<std::string>& lines,
+                             const std::vector<std::uint8_t>& bytes, std::string_view format = "prtg") {
+    const selection::Selection selection = selection::interpret_parameter_line("Plc1.txt " + selection_text);
+    const profile::Profile profile = profile::read_profile_text(profile_of(lines), selection);
+    const plan::ChannelPlan plan = plan::plan_channels(selection, profile);
     fake::reset();
     const auto asked = static_cast<std::size_t>(std::min<std::int64_t>(plan.request_bytes, bytes.size()));
     for (const plc::Item item : {plc::Inputs, plc::Outputs, plc::Merkers, plc::DataBlock})
@@ -44,19 +44,19 @@ formats::Document run_lines(const std::string& selection_text, const std::vector
     run::Results results;
     plc::Client client;
     client.create();
-    formats::open_document(results.document);
+    document::open_document(results.document);
     run::read_and_show({startup, selection, profile, plan}, client, results);
-    formats::add_closing_text(results.document, "done");
-    formats::end_document(results.document);
+    document::add_closing_text(results.document, "done");
+    document::end_document(results.document);
     return std::move(results.document);
 }
 
 // Each channel as "name = value (unit)".
-std::vector<std::string> channels(const formats::Document& doc) {
+std::vector<std::string> channels(const document::Document& doc) {
     std::vector<std::string> out;
-    for (const formats::Entry& entry : doc.entries)
-        if (const auto* c = std::get_if<formats::Channel>(&entry))
-            out.push_back(c->name + " = " + formats::shown_text(*c) + " (" + c->unit + ")");
+    for (const document::Entry& entry : doc.entries)
+        if (const auto* c = std::get_if<document::Channel>(&entry))
+            out.push_back(c->name + " = " + document::shown_text(*c) + " (" + c->unit + ")");
     return out;
 }
 
@@ -158,11 +158,11 @@ TEST(BitChannels, PlanDecodesEachBitFromItsByteAndLeavesTheRequestAsItIs) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const settings::Selection selection = settings::interpret_parameter_line("Plc1.txt " + c.selection);
-        const settings::ChannelPlan plan =
-            settings::plan_channels(selection, settings::read_profile_text(profile_of(c.lines), selection));
+        const selection::Selection selection = selection::interpret_parameter_line("Plc1.txt " + c.selection);
+        const plan::ChannelPlan plan =
+            plan::plan_channels(selection, profile::read_profile_text(profile_of(c.lines), selection));
         std::vector<std::string> planned;
-        for (const settings::PlannedChannel& channel : plan.areas.at(0).channels)
+        for (const plan::PlannedChannel& channel : plan.areas.at(0).channels)
             planned.push_back(channel.name + " @" + std::to_string(channel.offset) +
                               (channel.bit < 0 ? "" : "." + std::to_string(channel.bit)));
         EXPECT_EQ(planned, c.planned);
@@ -172,7 +172,7 @@ TEST(BitChannels, PlanDecodesEachBitFromItsByteAndLeavesTheRequestAsItIs) {
 
 TEST(BitChannels, BitLineInEveryFormat) {
     const std::vector<std::string> lines{"* E2.0: Pump running", "* E2.1: Burner on;;error<1"};
-    const formats::Document doc = run_lines("Input,Strt=2,No=1", lines, bytes);
+    const document::Document doc = run_lines("Input,Strt=2,No=1", lines, bytes);
     EXPECT_EQ(rendered(doc),
               "\r\n<Prtg>\r\n"
               "\r\n<Result><Channel>E2.0: Pump running</Channel>\r\n<Unit>Custom</Unit>\r\n"
@@ -211,7 +211,7 @@ TEST(BitChannels, SettingsOnABitLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        const formats::Document doc = run_lines("Input,Strt=2,No=1", {c.line}, bytes);
+        const document::Document doc = run_lines("Input,Strt=2,No=1", {c.line}, bytes);
         const std::string xml = rendered(doc);
         EXPECT_NE(xml.find("</Channel>\r\n" + c.xml + "</Result>"), std::string::npos) << xml;
         const std::string plugin = rendered(doc, "plugin");
@@ -246,9 +246,9 @@ TEST(BitChannels, ChannelsPastTheFormatsLimitAreLeftOutAndTraced) {
         startup.format = c.format;
         run::Results results;
         ASSERT_TRUE(trace::open_trace_log(results.trace, dir.file("Profiler.Trc")));
-        const settings::Selection selection = settings::interpret_parameter_line("Plc1.txt Input,Strt=0,No=8");
-        const settings::Profile profile = settings::read_profile_text(profile_of(lines), selection);
-        const settings::ChannelPlan plan = settings::plan_channels(selection, profile);
+        const selection::Selection selection = selection::interpret_parameter_line("Plc1.txt Input,Strt=0,No=8");
+        const profile::Profile profile = profile::read_profile_text(profile_of(lines), selection);
+        const plan::ChannelPlan plan = plan::plan_channels(selection, profile);
         plc::Client client;
         client.create();
         run::read_and_show({startup, selection, profile, plan}, client, results);
@@ -288,9 +288,9 @@ TEST(BitChannels, BadBitAddressEndsTheRunNamingLineAndPart) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         const std::string area = c.line.starts_with("* DB") ? "DBase=10" : "Input";
-        const settings::Selection selection = settings::interpret_parameter_line("Plc1.txt " + area + ",Strt=0,No=2");
+        const selection::Selection selection = selection::interpret_parameter_line("Plc1.txt " + area + ",Strt=0,No=2");
         try {
-            settings::read_profile_text(profile_of({"* EW0: Good", c.line}), selection);
+            profile::read_profile_text(profile_of({"* EW0: Good", c.line}), selection);
             ADD_FAILURE() << "no failure";
         } catch (const ParseFailure& failure) {
             EXPECT_EQ(std::string(failure.what()), c.failure);
@@ -299,10 +299,10 @@ TEST(BitChannels, BadBitAddressEndsTheRunNamingLineAndPart) {
     // Not read: the lines of other areas, and an overview's.
     const std::string bad = profile_of({"* E0.8: x", "* M0.: x", "* DB1.DBX0.8: x"});
     for (const char* selection : {"Plc1.txt Output,Strt=0,No=1", "Plc1.txt OverView,Group=0"})
-        EXPECT_NO_THROW(settings::read_profile_text(bad, settings::interpret_parameter_line(selection))) << selection;
+        EXPECT_NO_THROW(profile::read_profile_text(bad, selection::interpret_parameter_line(selection))) << selection;
     // A data-block bit line of another block in the window is passed over, as a word line is.
-    EXPECT_NO_THROW(settings::read_profile_text(profile_of({"* DB1.DBX0.3: x"}),
-                                                settings::interpret_parameter_line("Plc1.txt DBase=2,Strt=0,No=1")));
+    EXPECT_NO_THROW(profile::read_profile_text(profile_of({"* DB1.DBX0.3: x"}),
+                                               selection::interpret_parameter_line("Plc1.txt DBase=2,Strt=0,No=1")));
 }
 
 TEST(BitChannels, LinesThatAreNoBitLinesStayComments) {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "formats/prtg_xml.h"
+#include "plan/channel_plan.h"
 #include "run/controller_steps.h"
-#include "settings/channel_plan.h"
 #include "support/fake_snap7.h"
 #include "support/rendered.h"
 #include "support/temp_dir.h"
@@ -42,9 +42,9 @@ TEST(ChannelCap, ChannelsPastTheFormatsLimitAreLeftOutAndTraced) {
         startup.format = c.format;
         run::Results results;
         ASSERT_TRUE(trace::open_trace_log(results.trace, dir.file("Profiler.Trc")));
-        const settings::Selection selection = settings::interpret_parameter_line("Plc1.txt Input,Strt=0,No=12");
-        const settings::Profile profile;
-        const settings::ChannelPlan plan = settings::plan_channels(selection, profile);
+        const selection::Selection selection = selection::interpret_parameter_line("Plc1.txt Input,Strt=0,No=12");
+        const profile::Profile profile;
+        const plan::ChannelPlan plan = plan::plan_channels(selection, profile);
         plc::Client client;
         client.create();
         run::read_and_show({startup, selection, profile, plan}, client, results);
@@ -57,15 +57,15 @@ TEST(ChannelCap, ChannelsPastTheFormatsLimitAreLeftOutAndTraced) {
 }
 
 TEST(ChannelCap, XmlShowsTheFirstFiftyChannels) {
-    formats::Document doc;
-    formats::open_document(doc);
+    document::Document doc;
+    document::open_document(doc);
     for (int i = 0; i < 52; ++i) {
         std::string name = "C";
         name += std::to_string(i);
-        formats::add_channel(doc, name, "", std::int64_t{i});
+        document::add_channel(doc, name, "", std::int64_t{i});
     }
-    formats::add_closing_text(doc, "done");
-    formats::end_document(doc);
+    document::add_closing_text(doc, "done");
+    document::end_document(doc);
     const std::string xml = rendered(doc);
     EXPECT_NE(xml.find("<Channel>C49</Channel>"), std::string::npos);
     EXPECT_EQ(xml.find("<Channel>C50</Channel>"), std::string::npos);

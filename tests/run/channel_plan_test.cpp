@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "plan/channel_plan.h"
 #include "run/controller_steps.h"
-#include "settings/channel_plan.h"
 #include "support/fake_snap7.h"
 #include "support/rendered.h"
 #include "support/temp_dir.h"
@@ -41,29 +41,28 @@ TEST(ChannelPlan, RequestReachesPastTheWindowOnlyForAWideLastValue) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const settings::Selection selection = settings::interpret_parameter_line(c.parameter_line);
-        settings::Profile profile;
+        const selection::Selection selection = selection::interpret_parameter_line(c.parameter_line);
+        profile::Profile profile;
         for (std::size_t offset = 0; offset < c.names.size(); ++offset)
             if (!c.names[offset].empty())
-                profile.lines.push_back(
-                    settings::word_line(c.area, static_cast<std::int64_t>(offset), c.names[offset]));
-        EXPECT_EQ(settings::plan_channels(selection, profile).request_bytes, c.bytes);
+                profile.lines.push_back(profile::word_line(c.area, static_cast<std::int64_t>(offset), c.names[offset]));
+        EXPECT_EQ(plan::plan_channels(selection, profile).request_bytes, c.bytes);
     }
 }
 
 TEST(ChannelPlan, MerkersAloneAreCappedAndTheOverviewIsNot) {
-    const settings::Profile profile;
-    const settings::ChannelPlan merkers =
-        settings::plan_channels(settings::interpret_parameter_line("P Merker,No=6"), profile);
+    const profile::Profile profile;
+    const plan::ChannelPlan merkers =
+        plan::plan_channels(selection::interpret_parameter_line("P Merker,No=6"), profile);
     EXPECT_TRUE(merkers.capped);
     EXPECT_EQ(merkers.window_bytes, 8);
     EXPECT_EQ(merkers.areas.at(0).channels.size(), 4u);
-    const settings::ChannelPlan overview =
-        settings::plan_channels(settings::interpret_parameter_line("P OverView,No=6"), profile);
+    const plan::ChannelPlan overview =
+        plan::plan_channels(selection::interpret_parameter_line("P OverView,No=6"), profile);
     EXPECT_FALSE(overview.capped);
     EXPECT_EQ(overview.request_bytes, 12);
     ASSERT_EQ(overview.areas.size(), 3u);
-    for (const settings::AreaPlan& area : overview.areas) EXPECT_EQ(area.channels.size(), 1u);
+    for (const plan::AreaPlan& area : overview.areas) EXPECT_EQ(area.channels.size(), 1u);
 }
 
 TEST(ChannelPlan, FloatingPointValueThatIsNoNumberIsTracedAndGetsNoChannel) {
@@ -93,12 +92,12 @@ TEST(ChannelPlan, FloatingPointValueThatIsNoNumberIsTracedAndGetsNoChannel) {
         run::StartUp startup;
         run::Results results;
         ASSERT_TRUE(trace::open_trace_log(results.trace, dir.file("Profiler.Trc")));
-        const settings::Selection selection =
-            settings::interpret_parameter_line("Plc1.txt Input,Strt=4,No=" + std::to_string(c.bytes.size() / 2));
-        settings::Profile profile;
-        profile.lines.push_back(settings::word_line(plc::Area::Input, 0, c.name_text));
-        profile.lines.push_back(settings::word_line(plc::Area::Input, 4, "Level"));
-        const settings::ChannelPlan plan = settings::plan_channels(selection, profile);
+        const selection::Selection selection =
+            selection::interpret_parameter_line("Plc1.txt Input,Strt=4,No=" + std::to_string(c.bytes.size() / 2));
+        profile::Profile profile;
+        profile.lines.push_back(profile::word_line(plc::Area::Input, 0, c.name_text));
+        profile.lines.push_back(profile::word_line(plc::Area::Input, 4, "Level"));
+        const plan::ChannelPlan plan = plan::plan_channels(selection, profile);
         plc::Client client;
         client.create();
         run::read_and_show({startup, selection, profile, plan}, client, results);

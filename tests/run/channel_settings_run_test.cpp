@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "plan/channel_plan.h"
 #include "run/controller_steps.h"
-#include "settings/channel_plan.h"
 #include "support/fake_snap7.h"
 #include "support/rendered.h"
 #include "text/failure.h"
@@ -19,27 +19,27 @@ const std::string head = "IP-Addr....: 127.0.0.1\r\nSPS-Rack...: 0\r\nSPS-Slot..
 
 // The document of a run over bytes at EW0.. (DB20.DBW0.. for a data-block line)
 // with the word line.
-formats::Document run_line(const std::string& line, const std::vector<std::uint8_t>& bytes) {
+document::Document run_line(const std::string& line, const std::vector<std::uint8_t>& bytes) {
     fake::reset();
     fake::script().item_bytes[line.starts_with("* DB") ? plc::DataBlock : plc::Inputs] = bytes;
     const std::string area = line.starts_with("* DB") ? "DBase=20" : "Input";
-    const settings::Selection selection =
-        settings::interpret_parameter_line("Plc1.txt " + area + ",Strt=0,No=" + std::to_string((bytes.size() + 1) / 2));
-    const settings::Profile profile = settings::read_profile_text(head + line + "\r\n", selection);
-    const settings::ChannelPlan plan = settings::plan_channels(selection, profile);
+    const selection::Selection selection = selection::interpret_parameter_line(
+        "Plc1.txt " + area + ",Strt=0,No=" + std::to_string((bytes.size() + 1) / 2));
+    const profile::Profile profile = profile::read_profile_text(head + line + "\r\n", selection);
+    const plan::ChannelPlan plan = plan::plan_channels(selection, profile);
     run::StartUp startup;
     run::Results results;
     plc::Client client;
     client.create();
-    formats::open_document(results.document);
+    document::open_document(results.document);
     run::read_and_show({startup, selection, profile, plan}, client, results);
-    formats::add_closing_text(results.document, "done");
-    formats::end_document(results.document);
+    document::add_closing_text(results.document, "done");
+    document::end_document(results.document);
     return std::move(results.document);
 }
 
 // The XML elements between the channel's name and its value, one per line.
-std::string xml_elements(const formats::Document& doc) {
+std::string xml_elements(const document::Document& doc) {
     const std::string xml = rendered(doc);
     const std::size_t from = xml.find("</Channel>\r\n");
     const std::size_t to = xml.find("<Value>");
@@ -50,7 +50,7 @@ std::string xml_elements(const formats::Document& doc) {
     return elements;
 }
 
-std::string xml_value(const formats::Document& doc) {
+std::string xml_value(const document::Document& doc) {
     const std::string xml = rendered(doc);
     const std::size_t from = xml.find("<Value>") + 7;
     return xml.substr(from, xml.find("</Value>") - from);
@@ -150,7 +150,7 @@ TEST(ChannelSettingsRun, WordLineGivesChannel) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        const formats::Document doc = run_line(c.line, c.bytes);
+        const document::Document doc = run_line(c.line, c.bytes);
         EXPECT_EQ(xml_elements(doc), c.elements);
         EXPECT_EQ(xml_value(doc), c.value);
         const std::string statistic = rendered(doc, "statistic");
@@ -162,9 +162,9 @@ TEST(ChannelSettingsRun, WordLineGivesChannel) {
 
 TEST(ChannelSettingsRun, LimitsJudgeTheValueShown) {
     // 79.96 shows as 80.0 with one place: not above 80; 80.06 shows as 80.1.
-    const formats::Document at = run_line("* EW0: T;;scale=0,10000,0,100;decimals=1;warn>80", {0x1F, 0x3C});
+    const document::Document at = run_line("* EW0: T;;scale=0,10000,0,100;decimals=1;warn>80", {0x1F, 0x3C});
     EXPECT_EQ(rendered(at, "plugin").substr(0, 6), "S7 OK ");
-    const formats::Document above = run_line("* EW0: T;;scale=0,10000,0,100;decimals=1;warn>80", {0x1F, 0x46});
+    const document::Document above = run_line("* EW0: T;;scale=0,10000,0,100;decimals=1;warn>80", {0x1F, 0x46});
     EXPECT_EQ(rendered(above, "plugin").substr(0, 11), "S7 WARNING ");
 }
 
@@ -185,11 +185,11 @@ TEST(ChannelSettingsRun, BadSettingEndsTheRunNamingLineAndPart) {
         {"Warn>3", "unknown key"},
         {"lookup=", "lookup without a name"},
     };
-    const settings::Selection selection = settings::interpret_parameter_line("Plc1.txt Input,Strt=0,No=2");
+    const selection::Selection selection = selection::interpret_parameter_line("Plc1.txt Input,Strt=0,No=2");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.part);
         try {
-            settings::read_profile_text(
+            profile::read_profile_text(
                 head + "* EW0: Good;;warn>1\r\n* EW2: T;degC;Int;warn>1;" + c.part + ";error>2\r\n", selection);
             ADD_FAILURE() << "no failure";
         } catch (const ParseFailure& failure) {
@@ -197,15 +197,15 @@ TEST(ChannelSettingsRun, BadSettingEndsTheRunNamingLineAndPart) {
         }
     }
     // A line the selection does not read is not looked at.
-    EXPECT_NO_THROW(settings::read_profile_text(head + "* EW8: T;;max>3\r\n* AW0: T;;max>3\r\n", selection));
+    EXPECT_NO_THROW(profile::read_profile_text(head + "* EW8: T;;max>3\r\n* AW0: T;;max>3\r\n", selection));
 }
 
 TEST(ChannelSettingsRun, LaterLineForTheSameWordReplacesItsSettings) {
-    const settings::Selection selection = settings::interpret_parameter_line("Plc1.txt Input,Strt=0,No=1");
-    const settings::Profile profile =
-        settings::read_profile_text(head + "* EW0: T;;Real;warn>1\r\n* EW0: T\r\n", selection);
-    const settings::ChannelPlan plan = settings::plan_channels(selection, profile);
-    const settings::PlannedChannel& channel = plan.areas.at(0).channels.at(0);
+    const selection::Selection selection = selection::interpret_parameter_line("Plc1.txt Input,Strt=0,No=1");
+    const profile::Profile profile =
+        profile::read_profile_text(head + "* EW0: T;;Real;warn>1\r\n* EW0: T\r\n", selection);
+    const plan::ChannelPlan plan = plan::plan_channels(selection, profile);
+    const plan::PlannedChannel& channel = plan.areas.at(0).channels.at(0);
     EXPECT_EQ(channel.type, values::ValueType::Int);
     EXPECT_EQ(channel.presentation, -1);
 }

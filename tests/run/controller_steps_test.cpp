@@ -27,7 +27,7 @@ protected:
     run::RunSettings settings() {
         profile.rack_text = std::to_string(rack);
         profile.slot_text = std::to_string(slot);
-        settings::read_numbers(profile);
+        profile::read_numbers(profile);
         return {startup, selection, profile, plan};
     }
     bool connect() { return run::connect(settings(), client, results); }
@@ -38,11 +38,11 @@ protected:
 
     TempDir dir;
     run::StartUp startup;
-    settings::Selection selection;
-    settings::Profile profile;
+    selection::Selection selection;
+    profile::Profile profile;
     std::int32_t rack = 0;
     std::int32_t slot = 2;
-    settings::ChannelPlan plan;
+    plan::ChannelPlan plan;
     run::Results results;
     plc::Client client;
 };

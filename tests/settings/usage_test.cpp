@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/document.h"
+#include "document/document.h"
 #include "settings/usage.h"
 #include "values/value_types.h"
 
@@ -27,7 +27,7 @@ std::string flowing(const std::vector<std::string>& lines) {
 TEST(Usage, NamesEveryTypeRowAndWhatItReadsAWordAs) {
     for (const bool plugin : {false, true}) {
         SCOPED_TRACE(plugin ? "plugin" : "sensor");
-        formats::Document doc;
+        document::Document doc;
         if (plugin)
             settings::plugin_usage(doc, "check_brimtoquel");
         else

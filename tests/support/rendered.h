@@ -6,6 +6,6 @@
 
 #include "formats/format_registry.h"
 
-inline std::string rendered(const formats::Document& doc, std::string_view format = "prtg") {
+inline std::string rendered(const document::Document& doc, std::string_view format = "prtg") {
     return formats::find_format(format)->render(doc);
 }

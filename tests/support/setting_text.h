@@ -5,24 +5,24 @@
 #include <optional>
 #include <string>
 
-#include "settings/channel_settings.h"
+#include "profile/channel_settings.h"
 
 namespace test_support {
 
 // The setting of key ("warn>80", "scale=0,27648,0,150"); empty when the
 // settings do not have it.
-inline std::string setting_text(const settings::ChannelSettings& s, settings::SettingKey key) {
-    using settings::SettingKey;
+inline std::string setting_text(const profile::ChannelSettings& s, profile::SettingKey key) {
+    using profile::SettingKey;
     std::string prefix;
-    for (const settings::SettingKeyRow& row : settings::setting_keys)
+    for (const profile::SettingKeyRow& row : profile::setting_keys)
         if (row.key == key) prefix = std::string(row.prefix);
-    const auto limit = [&](const std::optional<settings::SettingNumber>& n) {
+    const auto limit = [&](const std::optional<profile::SettingNumber>& n) {
         return n ? prefix.append(n->text) : std::string();
     };
     switch (key) {
         case SettingKey::Scale:
             if (!s.scale) return "";
-            for (const settings::SettingNumber& n : {s.scale->raw_low, s.scale->raw_high, s.scale->low, s.scale->high})
+            for (const profile::SettingNumber& n : {s.scale->raw_low, s.scale->raw_high, s.scale->low, s.scale->high})
                 prefix.append(n.text).push_back(',');
             prefix.pop_back();
             return prefix;

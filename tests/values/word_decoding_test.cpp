@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "settings/channel_plan.h"
-#include "settings/profile_lines.h"
+#include "plan/channel_plan.h"
+#include "profile/profile_lines.h"
 #include "values/value_text.h"
 #include "values/value_types.h"
 
@@ -28,8 +28,8 @@ struct WordType {
 };
 
 WordType word_type(std::string_view name_text, std::string_view parameter_line, bool data_block = false) {
-    const auto override = settings::override_type(parameter_line);
-    return override ? WordType{*override, true} : WordType{settings::named_type(name_text, data_block), false};
+    const auto override = selection::override_type(parameter_line);
+    return override ? WordType{*override, true} : WordType{profile::named_type(name_text, data_block), false};
 }
 
 struct DecodedWord {
@@ -45,14 +45,14 @@ struct DecodedWord {
 // hex_text, planned from its name text and the parameter line, then decoded.
 DecodedWord decode_word(std::string_view name_text, std::string_view parameter_line, std::int64_t hex_position,
                         std::string_view hex_text) {
-    settings::Selection selection = settings::interpret_parameter_line(std::string(parameter_line));
+    selection::Selection selection = selection::interpret_parameter_line(std::string(parameter_line));
     selection.walked = {plc::Area::Input};
     selection.walks_overview = false;
     selection.start_address = 0;
     selection.word_count = 1;
-    settings::Profile profile;
-    profile.lines.push_back(settings::word_line(plc::Area::Input, 0, name_text));
-    const settings::PlannedChannel channel = settings::plan_channels(selection, profile).areas.at(0).channels.at(0);
+    profile::Profile profile;
+    profile.lines.push_back(profile::word_line(plc::Area::Input, 0, name_text));
+    const plan::PlannedChannel channel = plan::plan_channels(selection, profile).areas.at(0).channels.at(0);
     const std::vector<std::uint8_t> bytes = bytes_of(hex_text);
     const values::Value value = decode_value(bytes, (hex_position - 1) / 2, channel.type);
     DecodedWord word;

@@ -1,10 +1,10 @@
-#include "settings/channel_settings.h"
+#include "profile/channel_settings.h"
 
 #include <cmath>
 
 #include "text/text.h"
 
-namespace settings {
+namespace profile {
 
 namespace {
 
@@ -131,4 +131,4 @@ SettingsRead read_settings(std::string_view name_text) {
     return read;
 }
 
-}  // namespace settings
+}  // namespace profile

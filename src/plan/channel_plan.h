@@ -11,12 +11,12 @@
 
 #include "plc/areas.h"
 #include "plc/item_read.h"
-#include "settings/parameter_line.h"
-#include "settings/profile.h"
+#include "profile/profile.h"
+#include "selection/parameter_line.h"
 #include "values/presentation.h"
 #include "values/value_types.h"
 
-namespace settings {
+namespace plan {
 
 struct PlannedChannel {
     std::int64_t offset = 0;   // of its first byte in the area's bytes
@@ -56,6 +56,6 @@ struct ChannelPlan {
 // for two items.
 inline constexpr std::int64_t item_gap_bytes = 32;
 
-ChannelPlan plan_channels(const Selection& selection, const Profile& profile);
+ChannelPlan plan_channels(const selection::Selection& selection, const profile::Profile& profile);
 
-}  // namespace settings
+}  // namespace plan

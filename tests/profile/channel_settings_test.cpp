@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "settings/channel_settings.h"
-#include "settings/profile_lines.h"
+#include "profile/channel_settings.h"
+#include "profile/profile_lines.h"
 #include "support/setting_text.h"
 #include "values/value_types.h"
 
 namespace {
 
-using settings::SettingFault;
-using settings::SettingKey;
+using profile::SettingFault;
+using profile::SettingKey;
 
 // A number as a setting reads it, with the text it kept: a limit's.
 struct ReadNumber {
@@ -22,17 +22,17 @@ struct ReadNumber {
     std::string text;
 };
 std::optional<ReadNumber> setting_number(const std::string& text) {
-    settings::ChannelSettings read;
+    profile::ChannelSettings read;
     std::string part = "warn>";
     part += text;
-    if (settings::read_setting(part, read).fault || !read.warn_above) return std::nullopt;
+    if (profile::read_setting(part, read).fault || !read.warn_above) return std::nullopt;
     return ReadNumber{read.warn_above->value, std::string(read.warn_above->text)};
 }
 
 // Every setting the text gives, in the table's order, as a line writes it.
-std::vector<std::string> settings_of(const settings::ChannelSettings& settings) {
+std::vector<std::string> settings_of(const profile::ChannelSettings& settings) {
     std::vector<std::string> texts;
-    for (const settings::SettingKeyRow& row : settings::setting_keys) {
+    for (const profile::SettingKeyRow& row : profile::setting_keys) {
         const std::string text = test_support::setting_text(settings, row.key);
         if (!text.empty()) texts.push_back(text);
     }
@@ -69,7 +69,7 @@ TEST(ChannelSettings, PartsAfterNameAndUnitThatHoldAnOperator) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name_text);
-        const settings::SettingsRead read = settings::read_settings(c.name_text);
+        const profile::SettingsRead read = profile::read_settings(c.name_text);
         EXPECT_FALSE(read.error.has_value());
         EXPECT_EQ(settings_of(read.settings), c.settings);
     }
@@ -93,17 +93,17 @@ TEST(ChannelSettings, TypedTextEndsWithTheFirstClosingSetting) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name_text);
-        const settings::SettingsRead read = settings::read_settings(c.name_text);
+        const profile::SettingsRead read = profile::read_settings(c.name_text);
         ASSERT_FALSE(read.error.has_value());
         EXPECT_EQ(read.typed_text, c.typed_text);
         for (const bool data_block : {false, true})
-            EXPECT_EQ(settings::named_type(read.typed_text, data_block), settings::named_type(c.name_text, data_block));
+            EXPECT_EQ(profile::named_type(read.typed_text, data_block), profile::named_type(c.name_text, data_block));
     }
 }
 
 TEST(ChannelSettings, NumbersAndTheirValues) {
-    const settings::SettingsRead read =
-        settings::read_settings("AI;degC;Int;scale=5530,27648,-0.5,+150.25;error<-0;warn>00.125;decimals=6");
+    const profile::SettingsRead read =
+        profile::read_settings("AI;degC;Int;scale=5530,27648,-0.5,+150.25;error<-0;warn>00.125;decimals=6");
     ASSERT_FALSE(read.error.has_value());
     ASSERT_TRUE(read.settings.scale.has_value());
     EXPECT_EQ(read.settings.scale->raw_low.value, 5530.0);
@@ -169,13 +169,13 @@ TEST(ChannelSettings, BadPartIsNamedWithItsFault) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name_text);
-        const settings::SettingsRead read = settings::read_settings(c.name_text);
+        const profile::SettingsRead read = profile::read_settings(c.name_text);
         ASSERT_TRUE(read.error.has_value());
         EXPECT_EQ(read.error->part, c.part);
         EXPECT_EQ(read.error->fault, c.fault);
     }
     // The first bad part ends the reading: the settings before it stay.
-    const settings::SettingsRead read = settings::read_settings("X;u;warn>1;error>x;warn<2");
+    const profile::SettingsRead read = profile::read_settings("X;u;warn>1;error>x;warn<2");
     ASSERT_TRUE(read.error.has_value());
     EXPECT_EQ(read.error->part, "error>x");
     EXPECT_EQ(settings_of(read.settings), std::vector<std::string>{"warn>1"});
@@ -186,15 +186,15 @@ TEST(ChannelSettings, SettingShowsBackAsItWasRead) {
          {"scale=0,27648,0,150", "scale=-5530,+27648.0,4,20.50", "decimals=0", "decimals=06", "warn>-0", "warn<12.5",
           "error>+1.250", "error<0", "lookup=prtg.standardlookups.yesno", "lookup=a=b<c>"}) {
         SCOPED_TRACE(part);
-        settings::ChannelSettings settings;
-        const settings::PartRead read = settings::read_setting(part, settings);
+        profile::ChannelSettings settings;
+        const profile::PartRead read = profile::read_setting(part, settings);
         ASSERT_FALSE(read.fault.has_value());
         ASSERT_TRUE(read.key.has_value());
         EXPECT_EQ(test_support::setting_text(settings, *read.key), part);
     }
-    settings::ChannelSettings settings;
-    EXPECT_FALSE(settings::read_setting("degC", settings).key.has_value());
-    EXPECT_FALSE(settings::read_setting("Real", settings).fault.has_value());
+    profile::ChannelSettings settings;
+    EXPECT_FALSE(profile::read_setting("degC", settings).key.has_value());
+    EXPECT_FALSE(profile::read_setting("Real", settings).fault.has_value());
     EXPECT_TRUE(settings_of(settings).empty());
 }
 

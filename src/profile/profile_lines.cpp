@@ -1,12 +1,12 @@
-#include "settings/profile_lines.h"
+#include "profile/profile_lines.h"
 
 #include <algorithm>
 
-#include "settings/channel_settings.h"
+#include "profile/channel_settings.h"
 #include "text/failure.h"
 #include "text/text.h"
 
-namespace settings {
+namespace profile {
 
 using text::copy_at_position;
 using text::position_of;
@@ -234,4 +234,4 @@ void check_bit_address(const BitAddress& address, std::string_view line, int lin
                                       where(line_number, fault_text(address.fault)));
 }
 
-}  // namespace settings
+}  // namespace profile

@@ -1,13 +1,13 @@
-#include "settings/selection_hints.h"
+#include "selection/selection_hints.h"
 
 #include <vector>
 
 #include "messages/messages.h"
-#include "settings/parameter_line.h"
+#include "selection/parameter_line.h"
 #include "text/failure.h"
 #include "text/text.h"
 
-namespace settings {
+namespace selection {
 
 namespace {
 
@@ -123,4 +123,4 @@ std::string selection_number_hint(std::string_view option, std::string_view valu
     return messages::whole_number_expected(option, example_of(option));
 }
 
-}  // namespace settings
+}  // namespace selection

@@ -12,7 +12,7 @@
 #include "text/failure.h"
 #include "values/value_types.h"
 
-namespace settings {
+namespace selection {
 
 inline constexpr int parameter_arguments = 5;
 
@@ -112,4 +112,4 @@ bool reads_lines(std::string_view selection_token);
 // The type override of the parameter line, if it has one.
 std::optional<values::ValueType> override_type(std::string_view parameter_line);
 
-}  // namespace settings
+}  // namespace selection

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "formats/document.h"
+#include "document/document.h"
 
-namespace formats {
+namespace document {
 
 enum class State { Ok = 0, Warning = 1, Critical = 2, Unknown = 3 };
 
@@ -39,4 +39,4 @@ inline constexpr LimitName limit_names[] = {
 // Critical beyond an error limit, else Warning beyond a warn limit, else Ok.
 ChannelState channel_state(const Channel& channel);
 
-}  // namespace formats
+}  // namespace document

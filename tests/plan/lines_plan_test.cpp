@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "settings/channel_plan.h"
-#include "settings/parameter_line.h"
-#include "settings/profile.h"
-#include "settings/selection_words.h"
+#include "plan/channel_plan.h"
+#include "profile/profile.h"
+#include "selection/parameter_line.h"
+#include "selection/selection_words.h"
 #include "text/failure.h"
 #include "values/value_types.h"
 
@@ -26,20 +26,20 @@ std::string profile_of(const Texts& lines) {
 }
 
 struct Planned {
-    settings::Selection selection;
-    settings::Profile profile;
-    settings::ChannelPlan plan;
+    selection::Selection selection;
+    profile::Profile profile;
+    plan::ChannelPlan plan;
 };
 
 Planned planned(const std::string& parameter_line, const Texts& lines) {
-    Planned p{settings::interpret_parameter_line(parameter_line), {}, {}};
-    p.profile = settings::read_profile_text(profile_of(lines), p.selection);
-    p.plan = settings::plan_channels(p.selection, p.profile);
+    Planned p{selection::interpret_parameter_line(parameter_line), {}, {}};
+    p.profile = profile::read_profile_text(profile_of(lines), p.selection);
+    p.plan = plan::plan_channels(p.selection, p.profile);
     return p;
 }
 
 // "Input 0..11", "DB10 4..5": as the trace names an item.
-Texts items_of(const settings::ChannelPlan& plan) {
+Texts items_of(const plan::ChannelPlan& plan) {
     static const char* const areas[] = {"Input", "Output", "Merker", "DB"};
     Texts items;
     for (const plc::ReadItem& item : plan.items) {
@@ -54,9 +54,9 @@ Texts items_of(const settings::ChannelPlan& plan) {
 
 // "EW4: Setpoint (Int) item 0 +4": the channel, its unit, its type or bit,
 // and where its bytes lie in its item's.
-Texts channels_of(const settings::ChannelPlan& plan) {
+Texts channels_of(const plan::ChannelPlan& plan) {
     Texts channels;
-    for (const settings::PlannedChannel& c : plan.line_channels) {
+    for (const plan::PlannedChannel& c : plan.line_channels) {
         std::string text = c.name + " (" + c.unit + ") ";
         text += c.bit >= 0 ? "bit " + std::to_string(c.bit) : std::string(values::row_of(c.type).name);
         text += " item " + std::to_string(c.item) + " +" + std::to_string(c.offset);
@@ -192,7 +192,7 @@ TEST(LinesPlan, TagsSelectTheirLines) {
         EXPECT_TRUE(p.selection.reads_lines);
         EXPECT_EQ(p.selection.tag, c.tag);
         Texts shown;
-        for (const settings::PlannedChannel& channel : p.plan.line_channels) shown.push_back(channel.name);
+        for (const plan::PlannedChannel& channel : p.plan.line_channels) shown.push_back(channel.name);
         EXPECT_EQ(shown, c.names);
         EXPECT_EQ(items_of(p.plan), c.items);
         // The tags of every line, whichever it selects, for the error that
@@ -222,9 +222,9 @@ TEST(LinesPlan, ATagThatIsNoNameFailsNamingItsLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         for (const char* parameter_line : {"Plc1.txt Lines", "Plc1.txt Lines,Tag=A"}) {
-            const settings::Selection selection = settings::interpret_parameter_line(parameter_line);
+            const selection::Selection selection = selection::interpret_parameter_line(parameter_line);
             try {
-                settings::read_profile_text(profile_of({"* EW0: A;;tag=A", c.line}), selection);
+                profile::read_profile_text(profile_of({"* EW0: A;;tag=A", c.line}), selection);
                 ADD_FAILURE() << parameter_line << ": no failure";
             } catch (const ParseFailure& failure) {
                 EXPECT_EQ(std::string(failure.what()), c.message) << parameter_line;
@@ -297,8 +297,8 @@ TEST(LinesSelection, OptionsOfAnAreaSelectionDoNotApplyAndAreNamed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.parameter_line);
-        const settings::Selection selection = settings::interpret_parameter_line(c.parameter_line);
-        EXPECT_EQ(settings::stray_word_warnings(selection), c.warnings);
+        const selection::Selection selection = selection::interpret_parameter_line(c.parameter_line);
+        EXPECT_EQ(selection::stray_word_warnings(selection), c.warnings);
     }
     // They change nothing: the plan is the one without them.
     const Texts lines{"* EW0: A", "* EW4: B;;Real", "* MW2: C"};

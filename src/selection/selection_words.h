@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "settings/parameter_line.h"
+#include "selection/parameter_line.h"
 
-namespace settings {
+namespace selection {
 
 struct StrayWord {
     std::string word;        // as written, an option with its comma: ",Start=20"
@@ -30,4 +30,4 @@ std::vector<std::string> stray_word_warnings(const Selection& selection);
 std::vector<std::string> known_area_words();
 std::vector<std::string> known_options();
 
-}  // namespace settings
+}  // namespace selection

@@ -1,9 +1,9 @@
-#include "settings/parameter_line.h"
+#include "selection/parameter_line.h"
 
 #include "text/failure.h"
 #include "text/text.h"
 
-namespace settings {
+namespace selection {
 
 using text::copy_at_position;
 using text::position_of;
@@ -157,4 +157,4 @@ std::optional<values::ValueType> override_type(std::string_view parameter_line) 
     return chosen ? std::optional<values::ValueType>(chosen->type) : std::nullopt;
 }
 
-}  // namespace settings
+}  // namespace selection

@@ -1,8 +1,8 @@
-#include "formats/channel_state.h"
+#include "document/channel_state.h"
 
 #include "values/value_text.h"
 
-namespace formats {
+namespace document {
 
 namespace {
 
@@ -36,4 +36,4 @@ ChannelState channel_state(const Channel& channel) {
     return {};
 }
 
-}  // namespace formats
+}  // namespace document

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "settings/parameter_line.h"
-#include "settings/selection_hints.h"
+#include "selection/parameter_line.h"
+#include "selection/selection_hints.h"
 #include "text/failure.h"
 
 namespace {
 
-using namespace settings;
+using namespace selection;
 
 TEST(JoinParameterLine, Table) {
     struct Case {
@@ -32,7 +32,7 @@ TEST(JoinParameterLine, Table) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
-        EXPECT_EQ(settings::join_parameter_line(c.arguments), c.expected);
+        EXPECT_EQ(selection::join_parameter_line(c.arguments), c.expected);
     }
 }
 
@@ -82,7 +82,7 @@ const Selection selections[] = {
     {"Plc1.txt", "none", 0, 0, 0, false, "Plc1.txt ", ""},
 };
 
-std::string collects(const settings::Selection& s) {
+std::string collects(const selection::Selection& s) {
     if (s.collects_group) return s.named_area ? "group and an area" : "group";
     if (!s.named_area) return "none";
     switch (*s.named_area) {
@@ -97,14 +97,14 @@ std::string collects(const settings::Selection& s) {
 TEST(InterpretParameterLine, Selections) {
     for (const auto& s : selections) {
         SCOPED_TRACE(s.line);
-        const settings::Selection run = settings::interpret_parameter_line(s.line);
+        const selection::Selection run = selection::interpret_parameter_line(s.line);
         EXPECT_EQ(collects(run), s.collects);
         EXPECT_EQ(run.data_block, s.data_block);
         EXPECT_EQ(run.start_address, s.start);
         EXPECT_EQ(run.word_count, s.count);
         EXPECT_EQ(run.collects_group, s.overview);
         EXPECT_EQ(run.selection_token, s.selection_token);
-        EXPECT_EQ(settings::area_token(s.line), s.area_token);
+        EXPECT_EQ(selection::area_token(s.line), s.area_token);
         EXPECT_EQ(run.area_token, s.area_token);
         EXPECT_EQ(run.parameter_line, s.line);
     }
@@ -128,12 +128,12 @@ TEST(InterpretParameterLine, StateAnywhereAfterTheAreaWord) {
     };
     for (const auto& [line, asks] : cases) {
         SCOPED_TRACE(line);
-        const settings::Selection s = settings::interpret_parameter_line(line);
+        const selection::Selection s = selection::interpret_parameter_line(line);
         EXPECT_EQ(s.asks_run_state, asks);
         // The option changes nothing else the line selects.
-        EXPECT_EQ(s.type_override, settings::override_type(line));
+        EXPECT_EQ(s.type_override, selection::override_type(line));
     }
-    const settings::Selection with = settings::interpret_parameter_line("Plc1.txt Input,Strt=4,State,No=3");
+    const selection::Selection with = selection::interpret_parameter_line("Plc1.txt Input,Strt=4,State,No=3");
     EXPECT_EQ(with.start_address, 4);
     EXPECT_EQ(with.word_count, 3);
     EXPECT_EQ(with.area_token, "Input");
@@ -150,7 +150,7 @@ TEST(InterpretParameterLine, NumbersThatDoNotParseFail) {
     };
     for (const char* line : lines) {
         SCOPED_TRACE(line);
-        EXPECT_THROW(settings::interpret_parameter_line(line), ParseFailure);
+        EXPECT_THROW(selection::interpret_parameter_line(line), ParseFailure);
     }
 }
 
@@ -212,7 +212,7 @@ TEST(InterpretParameterLine, NumbersThatDoNotParseSayWhatToWrite) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         try {
-            settings::interpret_selection(c.line);
+            selection::interpret_selection(c.line);
             ADD_FAILURE() << "no failure";
         } catch (const ParseFailure& failure) {
             EXPECT_EQ(std::string(failure.what()), c.failure);
@@ -237,7 +237,7 @@ TEST(DisplayForm, Table) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        EXPECT_EQ(settings::display_form(c.line, c.label), c.expected);
+        EXPECT_EQ(selection::display_form(c.line, c.label), c.expected);
     }
 }
 
@@ -259,7 +259,7 @@ TEST(AreaToken, Table) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        EXPECT_EQ(settings::area_token(c.line), c.expected);
+        EXPECT_EQ(selection::area_token(c.line), c.expected);
     }
 }
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "settings/parameter_line.h"
+#include "selection/parameter_line.h"
 
-namespace settings {
+namespace selection {
 
 // The parameter line interpreted; a number that does not parse throws
 // ParseFailure with the hint that says what to write instead.
@@ -18,4 +18,4 @@ Selection interpret_selection(const std::string& parameter_line);
 // them, a whole number otherwise.
 std::string selection_number_hint(std::string_view option, std::string_view value, std::string_view parameter_line);
 
-}  // namespace settings
+}  // namespace selection

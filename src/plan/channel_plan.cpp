@@ -1,4 +1,4 @@
-#include "settings/channel_plan.h"
+#include "plan/channel_plan.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,13 @@
 
 #include "text/text.h"
 
-namespace settings {
+namespace plan {
+
+using profile::bit_unit;
+using profile::line_offset_limit;
+using profile::Profile;
+using profile::ProfileLine;
+using selection::Selection;
 
 namespace {
 
@@ -172,4 +178,4 @@ ChannelPlan plan_channels(const Selection& s, const Profile& profile) {
     return plan;
 }
 
-}  // namespace settings
+}  // namespace plan

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "settings/parameter_line.h"
-#include "settings/selection_words.h"
+#include "selection/parameter_line.h"
+#include "selection/selection_words.h"
 #include "values/value_types.h"
 
 namespace {
@@ -14,7 +14,7 @@ namespace {
 using Warnings = std::vector<std::string>;
 
 Warnings warnings_for(const std::string& line) {
-    return settings::stray_word_warnings(settings::interpret_parameter_line(line));
+    return selection::stray_word_warnings(selection::interpret_parameter_line(line));
 }
 
 const std::string every_option =

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "plc/areas.h"
-#include "settings/parameter_line.h"
-#include "settings/profile_lines.h"
+#include "profile/profile_lines.h"
+#include "selection/parameter_line.h"
 
-namespace settings {
+namespace profile {
 
 // A word or bit line is taken when its byte lies less than this many bytes
 // after the window's start.
@@ -57,11 +57,11 @@ void read_numbers(Profile& profile);
 // or, for a word the selection reads, whose settings have a bad part; the
 // same on a bit line of the selected area whose address is bad (a bit outside
 // 0 to 7 among them).
-Profile read_profile(const std::string& path, const Selection& selection);
+Profile read_profile(const std::string& path, const selection::Selection& selection);
 
 // The same over the file's bytes.
-Profile read_profile_text(std::string_view bytes, const Selection& selection);
+Profile read_profile_text(std::string_view bytes, const selection::Selection& selection);
 // The same into profile, which keeps what the lines before a failure set.
-void read_profile_text(std::string_view bytes, const Selection& selection, Profile& profile);
+void read_profile_text(std::string_view bytes, const selection::Selection& selection, Profile& profile);
 
-}  // namespace settings
+}  // namespace profile

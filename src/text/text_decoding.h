@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace formats {
+namespace text {
 
 inline constexpr char32_t replacement_character = 0xFFFD;
 
@@ -26,4 +26,4 @@ char* put_utf8(char* out, char32_t c);
 // them, each control character a blank.
 std::string one_line_utf8(std::string_view bytes);
 
-}  // namespace formats
+}  // namespace text

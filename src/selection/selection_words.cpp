@@ -1,11 +1,11 @@
-#include "settings/selection_words.h"
+#include "selection/selection_words.h"
 
 #include "messages/messages.h"
 #include "text/resemblance.h"
 #include "text/text.h"
 #include "values/value_types.h"
 
-namespace settings {
+namespace selection {
 
 namespace {
 
@@ -172,4 +172,4 @@ std::vector<std::string> known_options() {
     return words;
 }
 
-}  // namespace settings
+}  // namespace selection

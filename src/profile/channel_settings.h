@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace settings {
+namespace profile {
 
 // A number as a setting writes it: an optional sign, digits, and optionally
 // a dot and digits; no exponent, no decimal comma. Its text views the line's
@@ -96,4 +96,4 @@ struct PartRead {
 };
 PartRead read_setting(std::string_view part, ChannelSettings& settings);
 
-}  // namespace settings
+}  // namespace profile

@@ -1,6 +1,6 @@
 // The sensor document as the run gathers it: whether it opened, its channels
 // with typed values, its errors and its closing text, in the order they came.
-// A format (output_format.h) renders it once the run is over.
+// A format (formats/output_format.h) renders it once the run is over.
 #pragma once
 
 #include <optional>
@@ -12,7 +12,7 @@
 #include "values/presentation.h"
 #include "values/value_types.h"
 
-namespace formats {
+namespace document {
 
 struct Channel {
     std::string name;  // "EW0: Boiler temperature"
@@ -132,4 +132,4 @@ std::vector<KeyedChannel> keyed_channels(const Document& doc);
 // A line outside any document (usage, version).
 void add_plain_line(Document& doc, std::string_view line);
 
-}  // namespace formats
+}  // namespace document

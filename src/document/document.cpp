@@ -1,11 +1,11 @@
-#include "formats/document.h"
+#include "document/document.h"
 
 #include <algorithm>
 
 #include "text/text.h"
 #include "values/value_text.h"
 
-namespace formats {
+namespace document {
 
 namespace {
 
@@ -127,4 +127,4 @@ std::vector<KeyedChannel> keyed_channels(const Document& doc) {
 
 void add_plain_line(Document& doc, std::string_view line) { doc.plain_lines.emplace_back(line); }
 
-}  // namespace formats
+}  // namespace document

@@ -1,8 +1,8 @@
-#include "formats/text_decoding.h"
+#include "text/text_decoding.h"
 
 #include <cstdint>
 
-namespace formats {
+namespace text {
 
 namespace {
 
@@ -90,4 +90,4 @@ std::string one_line_utf8(std::string_view bytes) {
     return out;
 }
 
-}  // namespace formats
+}  // namespace text

@@ -16,7 +16,7 @@
 #include "values/presentation.h"
 #include "values/value_types.h"
 
-namespace settings {
+namespace profile {
 
 // One address line as its channel shows it.
 struct ProfileLine {
@@ -93,4 +93,4 @@ std::optional<BitAddress> bit_address(std::string_view working, std::string_view
 // for an address with a fault.
 void check_bit_address(const BitAddress& address, std::string_view line, int line_number);
 
-}  // namespace settings
+}  // namespace profile

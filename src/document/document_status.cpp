@@ -1,8 +1,8 @@
-#include "formats/document_status.h"
+#include "document/document_status.h"
 
 #include "text/text.h"
 
-namespace formats {
+namespace document {
 
 const std::string* first_error(const Document& doc) {
     if (doc.early_error) return &*doc.early_error;
@@ -33,4 +33,4 @@ std::string status_text(const Document& doc) {
     return "";
 }
 
-}  // namespace formats
+}  // namespace document

@@ -1,4 +1,4 @@
-#include "settings/profile.h"
+#include "profile/profile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,7 +10,9 @@
 #include "text/lines.h"
 #include "text/text.h"
 
-namespace settings {
+namespace profile {
+
+using selection::Selection;
 
 using text::copy_at_position;
 using text::position_of;
@@ -250,4 +252,4 @@ Profile read_profile(const std::string& path, const Selection& selection) {
     return read_profile_text(read_file(path), selection);
 }
 
-}  // namespace settings
+}  // namespace profile

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "settings/parameter_line.h"
-#include "settings/profile.h"
+#include "profile/profile.h"
+#include "selection/parameter_line.h"
 #include "support/temp_dir.h"
 #include "text/failure.h"
 
@@ -40,28 +40,28 @@ std::string boiler(const std::string& line_end) {
     return bytes;
 }
 
-using settings::interpret_parameter_line;
-using settings::Profile;
-using settings::Selection;
+using profile::Profile;
+using selection::interpret_parameter_line;
+using selection::Selection;
 
 // Reads the bytes into profile, which keeps what the lines before a failure
 // set.
 void read_text(Profile& profile, const Selection& selection, std::string_view bytes) {
-    settings::read_profile_text(bytes, selection, profile);
+    profile::read_profile_text(bytes, selection, profile);
 }
 
 // Every word line with a name text as "area offset = text", in the order of
 // the areas, then of the offsets.
 std::vector<std::string> filled(const Profile& run) {
     static const char* const tables[] = {"input", "output", "merker", "data-block"};
-    std::vector<const settings::ProfileLine*> words;
-    for (const settings::ProfileLine& line : run.lines)
+    std::vector<const profile::ProfileLine*> words;
+    for (const profile::ProfileLine& line : run.lines)
         if (line.bit < 0 && !line.text.empty()) words.push_back(&line);
     std::sort(words.begin(), words.end(), [](const auto* a, const auto* b) {
         return a->area != b->area ? a->area < b->area : a->offset < b->offset;
     });
     std::vector<std::string> out;
-    for (const settings::ProfileLine* line : words)
+    for (const profile::ProfileLine* line : words)
         out.push_back(std::string(tables[static_cast<int>(line->area)]) + " " + std::to_string(line->offset) + " = " +
                       line->text);
     return out;
@@ -112,7 +112,7 @@ TEST(Profile, ReadsTheFileAtTheProfilePath) {
     dir.write("Boiler.Prf", boiler("\r\n"));
     Profile run;
     const Selection selection = interpret_parameter_line("Boiler.Prf Input,Strt=0,No=4");
-    run = settings::read_profile(dir.file("Boiler.Prf"), selection);
+    run = profile::read_profile(dir.file("Boiler.Prf"), selection);
     expect_boiler_settings(run);
     EXPECT_EQ(filled(run), boiler_cases[0].entries);
 }
@@ -123,7 +123,7 @@ TEST(Profile, ProfileThatCannotBeOpenedIsAnIoFailure) {
         SCOPED_TRACE(path);
         Profile run;
         const Selection selection = interpret_parameter_line("Missing.Prf Input,No=4");
-        EXPECT_THROW(settings::read_profile(path, selection), IoFailure);
+        EXPECT_THROW(profile::read_profile(path, selection), IoFailure);
     }
 }
 
@@ -322,29 +322,29 @@ TEST(Profile, CtrlZEndsTheProfile) {
 TEST(Profile, ByteOrderMarkAtTheStartIsSkipped) {
     const Selection selection = interpret_parameter_line("Plc1.txt Input,No=1");
     const Profile with_mark =
-        settings::read_profile_text("\xEF\xBB\xBFIP-Addr....: 192.0.2.10\r\n* EW0: Flow\r\n", selection);
+        profile::read_profile_text("\xEF\xBB\xBFIP-Addr....: 192.0.2.10\r\n* EW0: Flow\r\n", selection);
     EXPECT_EQ(with_mark.controller_address, "192.0.2.10");
     EXPECT_EQ(with_mark.lines.at(0).text, "Flow");
     // Only at the start of the file.
     const Profile later =
-        settings::read_profile_text("Description: x\r\n\xEF\xBB\xBFIP-Addr....: 192.0.2.10\r\n", selection);
+        profile::read_profile_text("Description: x\r\n\xEF\xBB\xBFIP-Addr....: 192.0.2.10\r\n", selection);
     EXPECT_EQ(later.controller_address, "");
 }
 
 TEST(Profile, MissingKeysAreNamed) {
     const Selection selection = interpret_parameter_line("Plc1.txt Input,No=1");
-    EXPECT_EQ(settings::missing_keys(settings::read_profile_text("SPS-Slot...: 2\n", selection)),
+    EXPECT_EQ(profile::missing_keys(profile::read_profile_text("SPS-Slot...: 2\n", selection)),
               (std::vector<std::string>{"IP-Addr....: ", "SPS-Rack...: "}));
-    EXPECT_EQ(settings::missing_keys(
-                  settings::read_profile_text("IP-Addr....: a\nSPS-Rack...: 0\nSPS-Slot...: 2\n", selection)),
+    EXPECT_EQ(profile::missing_keys(
+                  profile::read_profile_text("IP-Addr....: a\nSPS-Rack...: 0\nSPS-Slot...: 2\n", selection)),
               std::vector<std::string>{});
 }
 
 TEST(Profile, KeysWrittenWithoutTheirBlankAreNoted) {
     const Selection selection = interpret_parameter_line("Plc1.txt Input,No=1");
-    const settings::Profile profile = settings::read_profile_text(
-        "IP-Addr....:192.0.2.1\nSPS-Rack...: 0\nSPS-Slot...:2\nSPS-Type...:S7\n", selection);
-    EXPECT_EQ(settings::missing_keys(profile), (std::vector<std::string>{"IP-Addr....: ", "SPS-Slot...: "}));
+    const profile::Profile profile =
+        profile::read_profile_text("IP-Addr....:192.0.2.1\nSPS-Rack...: 0\nSPS-Slot...:2\nSPS-Type...:S7\n", selection);
+    EXPECT_EQ(profile::missing_keys(profile), (std::vector<std::string>{"IP-Addr....: ", "SPS-Slot...: "}));
     EXPECT_EQ(profile.keys_without_blank, (std::vector<std::string>{"IP-Addr....: ", "SPS-Slot...: "}));
     EXPECT_EQ(profile.controller_address, "");
 }
@@ -363,13 +363,13 @@ TEST(ProfileNumbers, TsapTextsJoinCharactersOneTwoAndFourFiveAsHexDigits) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        settings::Profile profile;
+        profile::Profile profile;
         // Appended, not assigned: GCC 12 warns of an overlap in the assignment.
         profile.rack_text.push_back('0');
         profile.slot_text.push_back('1');
         profile.local_tsap_text = std::string(c.text);
         profile.remote_tsap_text = std::string(c.text);
-        settings::read_numbers(profile);
+        profile::read_numbers(profile);
         EXPECT_EQ(profile.local_tsap, c.tsap);
         EXPECT_EQ(profile.remote_tsap, c.tsap);
         EXPECT_EQ(profile.rack, 0);

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "formats/channel_state.h"
-#include "formats/document.h"
+#include "document/channel_state.h"
+#include "document/document.h"
 
-namespace formats {
+namespace document {
 
 // The error that kept the run from reading, if there is one.
 const std::string* first_error(const Document& doc);
@@ -22,4 +22,4 @@ State document_state(const Document& doc);
 // The first error, else the closing text; trimmed.
 std::string status_text(const Document& doc);
 
-}  // namespace formats
+}  // namespace document
