@@ -19,7 +19,7 @@ std::string_view channel_key(const Channel& channel) {
     return channel.key.empty() ? name_key(channel.name) : std::string_view(channel.key);
 }
 
-bool is_run_state(const Channel& channel) { return channel_key(channel) == "CPU"; }
+bool is_run_state(const Channel& channel) { return channel.run_state; }
 
 std::string_view short_name(const Channel& channel) {
     const std::string_view name = channel.name;

@@ -24,6 +24,7 @@ struct Channel {
     values::Value value;
     values::Limits limits;
     bool bit = false;             // shows 0 or 1
+    bool run_state = false;       // the CPU's run state (",State"), of no address
     std::string text;             // the value as rounded to places; empty: the value's own text
     std::optional<int> decimals;  // the places it is rounded to
     std::string lookup;           // a PRTG value lookup; empty: none

@@ -64,10 +64,17 @@ inline constexpr std::string_view see_help = "no arguments given: see --help";
 
 // The channel ",State" adds, and what the closing text says after its fixed
 // words when the CPU is not in RUN.
+// The run state's channel: its key, which is no address, and its name.
+inline constexpr std::string_view cpu_run_key = "CPU";
 inline constexpr std::string_view cpu_run_channel = "CPU: Run";
-inline constexpr std::string_view cpu_in_stop = "CPU in STOP: values are frozen";
-inline constexpr std::string_view cpu_state_unknown = "CPU state unknown: values may be frozen";
-inline constexpr std::string_view cpu_state_not_read = "CPU state not read: values may be frozen";
+// A CPU not in RUN: why the monitor warns, and what it means for the values;
+// the closing text says both ("CPU in STOP: values are frozen").
+struct NotRunning {
+    std::string_view warning, consequence;
+};
+inline constexpr NotRunning cpu_in_stop{"CPU in STOP", "values are frozen"};
+inline constexpr NotRunning cpu_state_unknown{"CPU state unknown", "values may be frozen"};
+inline constexpr NotRunning cpu_state_not_read{"CPU state not read", "values may be frozen"};
 
 // Labels of the calls whose failure reaches the document.
 inline constexpr std::string_view unit_connection = "Unit Connection";

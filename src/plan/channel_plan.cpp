@@ -34,13 +34,25 @@ void present(PlannedChannel& channel, const ProfileLine& line, AreaPlan& plan) {
     plan.presentations.push_back(*line.presentation);
 }
 
+// The channel's key, its address, and its name: the key and its line's name.
+void name_channel(PlannedChannel& channel, std::string key, std::string_view line_name) {
+    channel.name = key;
+    channel.name.append(": ").append(line_name);
+    channel.key = std::move(key);
+}
+
+// A bit line's unit, or the bit's when it gives none.
+std::string bit_unit_of(const ProfileLine& line) {
+    return line.unit && !line.unit->empty() ? *line.unit : std::string(bit_unit);
+}
+
 PlannedChannel bit_channel(const ProfileLine& line, const std::string& prefix, std::int64_t first, AreaPlan& plan) {
     PlannedChannel channel;
     channel.offset = line.offset;
     channel.address = first + line.offset;
     channel.bit = line.bit;
-    channel.unit = line.unit && !line.unit->empty() ? *line.unit : std::string(bit_unit);
-    channel.name = prefix + text::decimal_text(channel.address) + "." + text::decimal_text(line.bit) + ": " + line.name;
+    channel.unit = bit_unit_of(line);
+    name_channel(channel, prefix + text::decimal_text(channel.address) + "." + text::decimal_text(line.bit), line.name);
     present(channel, line, plan);
     return channel;
 }
@@ -80,8 +92,8 @@ AreaPlan plan_area(const plc::AreaRow& row, const Selection& s, const Profile& p
         const std::int64_t offset = address - first;
         const ProfileLine* line = offset < line_offset_limit ? word_at[static_cast<std::size_t>(offset)] : nullptr;
         const values::ValueType type = overridden ? *s.type_override : line ? line->type : values::ValueType::Int;
-        PlannedChannel channel{offset, address, type, {}, word_unit(line, type, overridden, data_block), -1, -1};
-        channel.name = channel_prefix + text::decimal_text(address) + ": " + (line ? line->name : std::string());
+        PlannedChannel channel{offset, address, type, {}, {}, word_unit(line, type, overridden, data_block), -1, -1};
+        name_channel(channel, channel_prefix + text::decimal_text(address), line ? line->name : std::string_view());
         const std::int64_t end = offset + values::row_of(type).bytes;
         // A word with bits shows when a line names it.
         if (next_bit == bits.end() || (*next_bit)->offset >= end || line) {
@@ -134,15 +146,13 @@ ChannelPlan plan_lines(const Profile& profile) {
         channel.address = line.offset;
         channel.bit = line.bit;
         channel.type = line.type;
-        channel.name = (bit ? plc::bit_channel_prefix_of(row, line.block) : plc::channel_prefix_of(row, line.block)) +
-                       text::decimal_text(line.offset);
-        if (bit) channel.name.append(".").append(text::decimal_text(line.bit));
-        channel.name.append(": ").append(line.name);
+        std::string key =
+            (bit ? plc::bit_channel_prefix_of(row, line.block) : plc::channel_prefix_of(row, line.block)) +
+            text::decimal_text(line.offset);
+        if (bit) key.append(".").append(text::decimal_text(line.bit));
+        name_channel(channel, std::move(key), line.name);
         // Every line shows its unit, whatever its area.
-        if (bit)
-            channel.unit = line.unit && !line.unit->empty() ? *line.unit : std::string(bit_unit);
-        else
-            channel.unit = line.unit ? *line.unit : std::string(values::row_of(line.type).name);
+        channel.unit = bit ? bit_unit_of(line) : line.unit ? *line.unit : std::string(values::row_of(line.type).name);
         if (line.presentation) {
             channel.presentation = static_cast<int>(plan.line_presentations.size());
             plan.line_presentations.push_back(*line.presentation);

@@ -22,7 +22,8 @@ struct PlannedChannel {
     std::int64_t offset = 0;   // of its first byte in the area's bytes
     std::int64_t address = 0;  // its byte address in the controller
     values::ValueType type = values::ValueType::Int;
-    std::string name;       // "EW0: Boiler temperature"
+    std::string key;        // its address: "EW0", "DB10.DBX2.1"
+    std::string name;       // "EW0: Boiler temperature", its key and its line's name
     std::string unit;       // empty: none
     int presentation = -1;  // its line's settings, in the area's presentations; -1: none
     int bit = -1;           // 0 to 7: a bit channel, of the byte at offset; -1: a value of the type

@@ -204,7 +204,7 @@ void show_channel(const plan::PlannedChannel& channel, std::span<const std::uint
     }
     document::Channel shown;
     shown.name = channel.name;
-    shown.key = document::name_key(channel.name);
+    shown.key = channel.key;
     shown.type = bit ? document::bit_type : values::row_of(channel.type).name;
     shown.unit = channel.unit;
     shown.value = value;

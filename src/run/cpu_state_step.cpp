@@ -10,20 +10,15 @@ namespace {
 
 using plc::CpuState;
 
-std::string_view not_running_text(CpuState state) {
+// Nothing for a CPU in RUN.
+messages::NotRunning not_running(CpuState state) {
     switch (state) {
         case CpuState::Run: break;
         case CpuState::Stop: return messages::cpu_in_stop;
         case CpuState::Unknown: return messages::cpu_state_unknown;
         case CpuState::NotRead: return messages::cpu_state_not_read;
     }
-    return "";
-}
-
-// The monitor's reason: the remark up to its colon ("CPU in STOP").
-std::string warning_of(CpuState state) {
-    const std::string_view remark = not_running_text(state);
-    return std::string(remark.substr(0, remark.find(':')));
+    return {};
 }
 
 }  // namespace
@@ -48,17 +43,19 @@ std::optional<CpuState> ask_run_state(const RunSettings& run, const plc::Client&
 void add_run_state_channel(document::Document& doc, CpuState state) {
     document::Channel channel;
     channel.name = messages::cpu_run_channel;
-    channel.key = document::name_key(channel.name);
+    channel.key = messages::cpu_run_key;
+    channel.run_state = true;
     channel.type = document::bit_type;
     channel.value = std::int64_t{state == CpuState::Run ? 1 : 0};
     channel.bit = true;
-    channel.warning = warning_of(state);
+    channel.warning = not_running(state).warning;
     document::add_channel(doc, std::move(channel));
 }
 
 std::string run_state_remark(CpuState state) {
-    const std::string_view text = not_running_text(state);
-    return text.empty() ? std::string() : " - " + std::string(text);
+    const messages::NotRunning text = not_running(state);
+    if (text.warning.empty()) return "";
+    return " - " + std::string(text.warning) + ": " + std::string(text.consequence);
 }
 
 }  // namespace run

@@ -30,6 +30,7 @@ inline document::Channel channel(std::string key, std::string name, std::string 
 // The CPU's run state (",State"), warning when the CPU is not in RUN.
 inline document::Channel run_state(bool run) {
     document::Channel c = channel("CPU", "Run", "", "Bool", std::int64_t{run ? 1 : 0});
+    c.run_state = true;
     if (!run) c.warning = "the CPU is in STOP";
     return c;
 }
