@@ -96,7 +96,7 @@ void add_closing_text(Document& doc, std::string_view text) {
 
 void end_document(Document& doc) {
     doc.ended = true;
-    doc.footer = true;
+    doc.ended_in_order = true;
 }
 
 void add_failure(Document& doc, std::string_view message, ErrorCause cause) {

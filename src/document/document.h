@@ -97,11 +97,11 @@ struct Document {
     std::vector<std::string> notes;
     bool opened = false;  // the header belongs to it
     std::vector<Entry> entries;
-    bool error = false;      // an error is in it
-    bool ended = false;      // nothing may follow
-    bool footer = false;     // it ends in order, not with a fatal error
-    bool written = false;    // it went to its output, or failed to: it goes nowhere again
-    bool delivered = false;  // it went out whole
+    bool error = false;           // an error is in it
+    bool ended = false;           // nothing may follow
+    bool ended_in_order = false;  // not with a fatal error: PRTG's footer, the formats' closing text
+    bool written = false;         // it went to its output, or failed to: it goes nowhere again
+    bool delivered = false;       // it went out whole
 };
 
 void open_document(Document& doc);

@@ -19,7 +19,7 @@ ErrorCause first_error_cause(const Document& doc) {
 }
 
 State document_state(const Document& doc) {
-    if (first_error(doc) || !doc.footer) return State::Unknown;
+    if (first_error(doc) || !doc.ended_in_order) return State::Unknown;
     State state = State::Ok;
     for (const Entry& entry : doc.entries)
         if (const auto* channel = std::get_if<Channel>(&entry)) state = worse(state, channel_state(*channel).state);

@@ -5,7 +5,7 @@
 
 namespace formats {
 
-std::string channel_key(std::string_view channel_name) {
+std::string context_name(std::string_view channel_name) {
     std::string key(channel_name);
     for (char& c : key)
         if (std::string_view(" /\\[]*():").find(c) != std::string_view::npos) c = '_';
@@ -16,7 +16,7 @@ std::string ContextLines::document_text(const document::Document& doc) const {
     const std::string_view end = settings().line_end;
     return line_document(doc, end, [end](std::string& out, const document::Channel& channel) {
         append_line(out,
-                    "ConText." + channel_key(channel.name) + " " + document::shown_text(channel) + ", <" +
+                    "ConText." + context_name(channel.name) + " " + document::shown_text(channel) + ", <" +
                         channel.name + " (" + std::string(document::shown_unit(channel)) + ")>",
                     end);
     });

@@ -18,7 +18,7 @@ private:
     std::string document_text(const document::Document& doc) const override;
 };
 
-// The channel name as a key: " /\[]*():" replaced by "_".
-std::string channel_key(std::string_view channel_name);
+// The channel name as a ConText line names it: " /\[]*():" replaced by "_".
+std::string context_name(std::string_view channel_name);
 
 }  // namespace formats

@@ -41,10 +41,15 @@ const RegisteredFormat formats[] = {
 
 std::span<const RegisteredFormat> registered_formats() { return formats; }
 
-const OutputFormat* find_format(std::string_view name) {
+const RegisteredFormat* find_registered(std::string_view name) {
     for (const RegisteredFormat& row : formats)
-        if (row.name == name) return &row.format;
+        if (row.name == name) return &row;
     return nullptr;
+}
+
+const OutputFormat* find_format(std::string_view name) {
+    const RegisteredFormat* row = find_registered(name);
+    return row ? &row->format : nullptr;
 }
 
 }  // namespace formats

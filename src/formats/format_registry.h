@@ -16,6 +16,8 @@ struct RegisteredFormat {
 // In the order help lists them.
 std::span<const RegisteredFormat> registered_formats();
 
+// The registry's row of that name; nullptr for none.
+const RegisteredFormat* find_registered(std::string_view name);
 // The format of that name; nullptr for none.
 const OutputFormat* find_format(std::string_view name);
 

@@ -18,7 +18,7 @@ std::string line_document(const document::Document& doc, std::string_view line_e
         }
     }
     if (doc.early_error) append_line(out, *doc.early_error, line_end);
-    if (doc.footer) append_line(out, "", line_end);
+    if (doc.ended_in_order) append_line(out, "", line_end);
     return out;
 }
 

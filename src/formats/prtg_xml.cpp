@@ -166,7 +166,7 @@ std::string PrtgXml::document_text(const document::Document& doc) const {
         append_line(out, "<Prtg>");
     }
     for (const document::Entry& entry : doc.entries) std::visit(EntryLines{out}, entry);
-    if (doc.footer) {
+    if (doc.ended_in_order) {
         append_line(out, "");
         append_line(out, "</Prtg>");
         append_line(out, "");

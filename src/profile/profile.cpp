@@ -48,11 +48,17 @@ struct KeyRow {
     bool needed = false;           // a run cannot go without it
 };
 
+constexpr std::string_view rack_key = "SPS-Rack...: ";
+constexpr std::string_view slot_key = "SPS-Slot...: ";
+
+// A key as a message names it: without the blank after its colon.
+constexpr std::string_view key_name(std::string_view key) { return key.substr(0, key.size() - 1); }
+
 // Every key whose value is kept as the profile writes it.
 constexpr KeyRow keys[] = {
     {"IP-Addr....: ", &Profile::controller_address, nullptr, true},
-    {"SPS-Rack...: ", &Profile::rack_text, &Profile::rack_line, true},
-    {"SPS-Slot...: ", &Profile::slot_text, &Profile::slot_line, true},
+    {rack_key, &Profile::rack_text, &Profile::rack_line, true},
+    {slot_key, &Profile::slot_text, &Profile::slot_line, true},
     {"SPS-Type...: ", &Profile::controller_type},
     {"SPS-Local..: ", &Profile::local_tsap_text},
     {"SPS-Remote.: ", &Profile::remote_tsap_text},
@@ -219,11 +225,8 @@ std::vector<std::string> missing_keys(const Profile& profile) {
 }
 
 void read_numbers(Profile& profile) {
-    const auto where = [](int line, const char* key) {
-        return "profile line " + text::decimal_text(line) + ", " + key;
-    };
-    profile.rack = text::parse_integer(profile.rack_text, where(profile.rack_line, "SPS-Rack...:"));
-    profile.slot = text::parse_integer(profile.slot_text, where(profile.slot_line, "SPS-Slot...:"));
+    profile.rack = text::parse_integer(profile.rack_text, where(profile.rack_line, key_name(rack_key)));
+    profile.slot = text::parse_integer(profile.slot_text, where(profile.slot_line, key_name(slot_key)));
     profile.local_tsap = tsap(profile.local_tsap_text);
     profile.remote_tsap = tsap(profile.remote_tsap_text);
 }

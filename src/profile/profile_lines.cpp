@@ -36,10 +36,6 @@ std::string_view fault_text(BitFault fault) {
     return "";
 }
 
-std::string where(int line_number, std::string_view part) {
-    return "profile line " + text::decimal_text(line_number) + ", " + std::string(part);
-}
-
 // The integer parse of text; a failure names the line and the part. The
 // message is made only then: most lines parse.
 std::int32_t parsed(std::string_view text, int line_number, std::string_view part) {
@@ -134,6 +130,10 @@ void split_name_and_unit(std::string_view name_text, ProfileLine& line) {
 }
 
 }  // namespace
+
+std::string where(int line_number, std::string_view part) {
+    return "profile line " + text::decimal_text(line_number) + ", " + std::string(part);
+}
 
 std::string working_form(const std::string& line) {
     return line.starts_with("* DB") ? "* D" + tail_up_to_99(line, position_of(".", line) + 3) : line;

@@ -37,6 +37,9 @@ struct ProfileLine {
 // lines do, "* DB10.DBW4: x" as "* DW4: x", "* DB10.DBX2.1: x" as "* DX2.1: x".
 std::string working_form(const std::string& line);
 
+// Where a failure stands, for its message: "profile line 2, SPS-Rack...:".
+std::string where(int line_number, std::string_view part);
+
 // The text after "address: " of the filter's view, at most 99 characters.
 std::string name_text(std::string_view working);
 

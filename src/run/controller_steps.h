@@ -42,7 +42,7 @@ void read_and_show(const RunSettings& run, const plc::Client& client, Results& r
 
 // "Lines": the items of the plan in as few requests as the PDU takes, then
 // the channels in the order of the profile; none when an item is refused.
-void read_lines_and_show(const RunSettings& settings, const plc::Client& client, Results& results);
+void read_lines_and_show(const RunSettings& run, const plc::Client& client, Results& results);
 
 // Disconnects when connected, frees the client and closes the trace log.
 void end_connection(plc::Client& client, Results& results, bool connected);

@@ -123,7 +123,7 @@ int run_sensor(const StartUp& given_startup, Results& results, const std::vector
     }
     profile::read_numbers(profile);
     const plan::ChannelPlan plan = plan::plan_channels(selection, profile);
-    const RunSettings settings{startup, selection, profile, plan};
+    const RunSettings run{startup, selection, profile, plan};
 
     trace::run_banner(results.trace, version::program, version::number, version::date,
                       selection::display_form(parameter_line, profile.profile_label), profile.controller_address,
@@ -131,20 +131,20 @@ int run_sensor(const StartUp& given_startup, Results& results, const std::vector
 
     plc::Client client;
     client.create();
-    limit_waits(settings, client);
+    limit_waits(run, client);
     document::open_document(doc);
-    const bool connected = connect(settings, client, results);
+    const bool connected = connect(run, client, results);
     if (connected) {
         // S7 controllers show their clock; a LOGO! has none to ask.
         if (!profile.is_logo() && !read_clock(client, results)) {
             end_connection(client, results, connected);
             return 0;
         }
-        const std::optional<plc::CpuState> run_state = ask_run_state(settings, client, results);
+        const std::optional<plc::CpuState> run_state = ask_run_state(run, client, results);
         if (selection.reads_lines)
-            read_lines_and_show(settings, client, results);
+            read_lines_and_show(run, client, results);
         else
-            read_and_show(settings, client, results);
+            read_and_show(run, client, results);
         if (!doc.error) {
             if (run_state) add_run_state_channel(doc, *run_state);
             document::add_closing_text(

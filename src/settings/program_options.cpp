@@ -44,9 +44,7 @@ bool take_output_options(std::vector<std::string>& arguments, OutputOptions& opt
         if (is_option_of(argument, format_option)) {
             const std::string_view name =
                 std::string_view(argument).substr(std::min(argument.size(), format_option.size()));
-            const formats::RegisteredFormat* found = nullptr;
-            for (const formats::RegisteredFormat& row : formats::registered_formats())
-                if (row.name == name) found = &row;
+            const formats::RegisteredFormat* found = formats::find_registered(name);
             if (!found) {
                 document::add_early_error(doc, messages::unknown_format(argument, format_names()),
                                           document::ErrorCause::Usage);

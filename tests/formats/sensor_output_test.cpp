@@ -194,10 +194,10 @@ TEST(SensorOutput, ConTextKeyReplacesNineCharacters) {
     add_channel(run, "DB1.DBW0: a/b\\c[d]*(e)", "7", "Int");
     EXPECT_EQ(run.text(), "ConText.DB1.DBW0__a_b_c_d___e_ 7, <DB1.DBW0: a/b\\c[d]*(e) (Int)>\r\n");
 
-    EXPECT_EQ(formats::channel_key("a_b-c.d<e>&f\tg"), "a_b-c.d<e>&f\tg");
+    EXPECT_EQ(formats::context_name("a_b-c.d<e>&f\tg"), "a_b-c.d<e>&f\tg");
     const std::string long_name = "DB1.DBW0: " + std::string(60, 'x') + " (" + std::string(60, 'y') + ")";
     const std::string long_key = "DB1.DBW0__" + std::string(60, 'x') + "__" + std::string(60, 'y') + "_";
-    EXPECT_EQ(formats::channel_key(long_name), long_key);
+    EXPECT_EQ(formats::context_name(long_name), long_key);
 }
 
 TEST(SensorOutput, MessagesAndTextsAreTrimmed) {
