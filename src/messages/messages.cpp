@@ -165,4 +165,8 @@ std::string timeout_outside(std::string_view seconds, int min_seconds, int max_s
            ", not '" + std::string(seconds) + "'";
 }
 
+std::string lines_refused(std::string_view lines) {
+    return "the controller refuses the profile lines " + std::string(lines);
+}
+
 }  // namespace messages

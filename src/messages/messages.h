@@ -26,6 +26,8 @@ inline constexpr std::string_view trace_file_failed = "* Trace-File failed...";
 std::string trace_file_not_opened(std::string_view path, const platform::CreateError& error);
 // A value that does not parse, or a file that cannot be read or written.
 std::string run_failed(std::string_view what);  // Error 1009
+// "Lines": the hint of a refused item whose refusal names no cause.
+std::string lines_refused(std::string_view lines);
 // A selection that reads nothing.
 std::string selection_names_no_area(std::string_view selection);  // Error 1010
 // An overview reads one word of each area at its ,Group= address: the hint

@@ -7,13 +7,16 @@
 #include "formats/output_format.h"
 #include "messages/hints.h"
 #include "messages/messages.h"
+#include "plan/channel_values.h"
 #include "platform/platform.h"
 #include "plc/area_read.h"
 #include "plc/connection.h"
 #include "plc/item_read.h"
 #include "plc/refusal.h"
 #include "plc/wire_checks.h"
-#include "run/person_notes.h"
+#include "run/call_reports.h"
+#include "run/refusal_hints.h"
+#include "run/wait_deadline.h"
 #include "text/text.h"
 #include "trace/byte_dump.h"
 #include "trace/connection_lines.h"
@@ -23,108 +26,6 @@
 namespace run {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// Snap7's waits end this long before the run's deadline: enough to
-// disconnect, write the document and close the trace.
-constexpr std::chrono::milliseconds end_reserve{500};
-
-Clock::time_point wait_deadline(const StartUp& startup) {
-    return startup.deadline == Clock::time_point::max() ? startup.deadline : startup.deadline - end_reserve;
-}
-
-// Snap7 counts whole milliseconds, rounded down, and the Windows timer it
-// reads may be coarser: a wait its deadline ended can return a little early.
-constexpr std::chrono::milliseconds tick_tolerance{20};
-
-bool past_wait_deadline(const StartUp& startup) { return Clock::now() + tick_tolerance >= wait_deadline(startup); }
-
-// Whole milliseconds from now until the wait deadline, rounded up so that
-// Snap7 never gives up before it.
-std::int64_t ms_until_wait_deadline(const StartUp& startup) {
-    const auto left = wait_deadline(startup) - Clock::now();
-    if (left <= left.zero()) return 0;
-    return std::chrono::ceil<std::chrono::milliseconds>(left).count();
-}
-
-// The hint for a failed call's result; no text when there is none.
-using HintOf = std::function<messages::Hint(int result)>;
-
-struct FailureText {
-    std::string text;
-    bool hinted = false;
-    document::ErrorCause cause = document::ErrorCause::Other;
-};
-
-// Snap7's words first; the hint follows them only. (A negative result names
-// no refusal, so it gets no hint.)
-FailureText failure_text(const StartUp& startup, int result, const HintOf& hint_of) {
-    if (past_wait_deadline(startup))
-        return {messages::run_time_limit_reached(startup.time_limit.count()), false, document::ErrorCause::TimeLimit};
-    const std::optional<std::string> error = snap7_result_text(result);
-    if (!error) return {std::string(messages::no_error_text)};
-    const messages::Hint hint = hint_of ? hint_of(result) : messages::Hint{};
-    return {messages::with_hint(*error, hint.text), !hint.text.empty(), hint.cause};
-}
-
-// A failed call: traced, and its error, with its cause, goes into the document.
-void report_failure(Results& results, std::string_view label, std::string_view error,
-                    document::ErrorCause cause = document::ErrorCause::Other) {
-    trace::call_failed(results.trace, label, error);
-    document::add_error(results.document, text::trimmed(label) + ": " + std::string(error), cause);
-}
-
-// The call result check: true for 0; otherwise the failure is traced and
-// recorded in the document. A failure with a hint also goes to standard
-// error, for whoever runs the program by hand.
-bool succeeded_else_reported(const StartUp& startup, Results& results, int result, std::string_view label,
-                             const HintOf& hint_of = {}) {
-    if (result == 0) {
-        trace::call_succeeded(results.trace, label);
-        return true;
-    }
-    const FailureText failure = failure_text(startup, result, hint_of);
-    report_failure(results, label, failure.text, failure.cause);
-    if (failure.hinted) tell_again(startup, results.document, text::trimmed(label) + ": " + failure.text);
-    return false;
-}
-
-// What the run asks for, as the hints name it; the read's failure reported
-// for the area.
-messages::Asked asked_of(const RunSettings& run, plc::Area area = plc::Area::Input) {
-    return {.address = run.profile.controller_address,
-            .logo = run.profile.is_logo(),
-            .rack = run.profile.rack,
-            .slot = run.profile.slot,
-            .local_tsap = run.profile.local_tsap_text,
-            .remote_tsap = run.profile.remote_tsap_text,
-            .connection_type = run.profile.connection_type,
-            .area = area,
-            .data_block = run.selection.data_block,
-            .start_address = run.selection.start_address,
-            .byte_count = run.plan.request_bytes,
-            .lines = {},
-            .reads_lines = run.selection.reads_lines};
-}
-
-// A connection closed before the connection request was confirmed is the
-// controller turning down the rack and slot or TSAPs; closed later, or when
-// Snap7 cannot tell, it names nothing.
-HintOf connection_hint(const RunSettings& run, const plc::Client& client) {
-    return [&run, &client](int result) {
-        plc::Refusal refusal = plc::refusal_of(result);
-        if (refusal == plc::Refusal::ConnectionClosed && plc::connection_confirmed(client).value_or(true))
-            refusal = plc::Refusal::None;
-        return messages::hint_of(messages::Call::Connection, refusal, asked_of(run));
-    };
-}
-
-HintOf read_hint(const RunSettings& run, plc::Area area) {
-    return [&run, area](int result) {
-        return messages::hint_of(messages::Call::Read, plc::refusal_of(result), asked_of(run, area));
-    };
-}
 
 void trace_pdu(const plc::Client& client, trace::TraceLog& log) {
     trace::pdu_requested(log, plc::pdu_requested(client));
@@ -191,52 +92,14 @@ std::int64_t part_bytes(const plc::Client& client, trace::TraceLog& log, std::in
     return part;
 }
 
-// The channel's value from the bytes of its area or item, as its line's
-// settings present it; none for a value that is no finite number.
-void show_channel(const plan::PlannedChannel& channel, std::span<const std::uint8_t> bytes,
-                  const std::vector<values::Presentation>& presentations, Results& results) {
-    const bool bit = channel.bit >= 0;
-    const values::Value value = bit ? values::decode_bit(bytes, channel.offset, channel.bit)
-                                    : values::decode_value(bytes, channel.offset, channel.type);
-    if (!values::is_finite(value)) {
-        trace::value_not_finite(results.trace, channel.name, channel.type, bytes, channel.offset);
-        return;
-    }
-    document::Channel shown;
-    shown.name = channel.name;
-    shown.key = channel.key;
-    shown.type = bit ? document::bit_type : values::row_of(channel.type).name;
-    shown.unit = channel.unit;
-    shown.value = value;
-    shown.bit = bit;
-    if (channel.presentation < 0) {
-        document::add_channel(results.document, std::move(shown));
-        return;
-    }
-    const values::Presentation& p = presentations[static_cast<std::size_t>(channel.presentation)];
-    values::ShownValue presented = values::shown_value(value, p);
-    // A scale can take a value beyond a double's range.
-    if (!values::is_finite(presented.value)) {
-        trace::value_not_finite(results.trace, channel.name, channel.type, bytes, channel.offset);
-        return;
-    }
-    shown.value = presented.value;
-    shown.limits = p.limits;
-    shown.text = std::move(presented.text);
-    shown.decimals = p.decimals;
-    shown.lookup = p.lookup;
-    // A scaled bit shows other values than 0 and 1.
-    shown.bit = bit && !p.scale;
-    document::add_channel(results.document, std::move(shown));
-}
-
 void show_area(const plan::AreaPlan& area, const plc::AreaReply& reply, Results& results) {
     const plc::AreaRow& row = plc::row_of(area.area);
     const std::span<const std::uint8_t> bytes = reply.bytes[row.item];
     const bool failed = reply.item_results[row.item] != 0;
     trace::area_bytes(results.trace, row, failed, bytes);
     if (failed) return;
-    for (const plan::PlannedChannel& channel : area.channels) show_channel(channel, bytes, area.presentations, results);
+    for (const plan::PlannedChannel& channel : area.channels)
+        plan::show_channel(channel, bytes, area.presentations, results.document, results.trace);
 }
 
 // The channels past the format's cap, traced.
@@ -246,32 +109,10 @@ void trace_channels_left_out(const RunSettings& run, Results& results) {
         trace::channels_left_out(results.trace, left_out, format.settings().channel_cap);
 }
 
-// "Lines": a refused item names its lines after the hint.
-HintOf item_hint(const RunSettings& run, std::size_t item) {
-    return [&run, item](int result) {
-        const plc::ReadItem& read = run.plan.items[item];
-        messages::Asked asked = asked_of(run, read.area);
-        asked.data_block = read.block;
-        asked.start_address = static_cast<std::int32_t>(read.start);
-        asked.byte_count = read.bytes;
-        asked.lines = run.plan.item_lines[item];
-        messages::Hint hint = messages::hint_of(messages::Call::Read, plc::refusal_of(result), asked);
-        if (hint.text.empty()) hint.text = "the controller refuses the profile lines " + std::string(asked.lines);
-        return hint;
-    };
-}
-
 }  // namespace
 
-std::optional<std::string> snap7_result_text(int result) {
-    if (result < 0) return std::string(messages::library_error);
-    const std::optional<std::string> snap7_text = plc::error_text(result);
-    if (!snap7_text) return std::nullopt;
-    return messages::snap7_error(*snap7_text);
-}
-
 void limit_waits(const RunSettings& run, const plc::Client& client) {
-    if (run.startup.deadline == Clock::time_point::max()) return;
+    if (!has_deadline(run.startup)) return;
     plc::limit_waits(client, ms_until_wait_deadline(run.startup));
 }
 
@@ -343,7 +184,8 @@ void read_lines_and_show(const RunSettings& run, const plc::Client& client, Resu
     }
     results.document.entries.reserve(results.document.entries.size() + plan.line_channels.size() + 1);
     for (const plan::PlannedChannel& channel : plan.line_channels)
-        show_channel(channel, reply.bytes[channel.item], plan.line_presentations, results);
+        plan::show_channel(channel, reply.bytes[channel.item], plan.line_presentations, results.document,
+                           results.trace);
     trace_channels_left_out(run, results);
 }
 

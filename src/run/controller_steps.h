@@ -5,27 +5,11 @@
 #include <optional>
 #include <string>
 
-#include "plan/channel_plan.h"
 #include "plc/client.h"
-#include "profile/profile.h"
 #include "run/results.h"
-#include "run/startup.h"
-#include "selection/parameter_line.h"
+#include "run/run_settings.h"
 
 namespace run {
-
-// What the steps read; fixed before the first of them.
-struct RunSettings {
-    const StartUp& startup;
-    const selection::Selection& selection;
-    const profile::Profile& profile;
-    const plan::ChannelPlan& plan;
-};
-
-// A failed call's result in words: "SPS " and Snap7's text, or the library
-// error for a negative result (Snap7's own failure, which it has no text
-// for); none when Snap7 cannot give its text.
-std::optional<std::string> snap7_result_text(int result);
 
 // Makes every wait of the client end before the run's deadline.
 void limit_waits(const RunSettings& run, const plc::Client& client);

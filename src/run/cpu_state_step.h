@@ -8,7 +8,8 @@
 #include "document/document.h"
 #include "plc/client.h"
 #include "plc/cpu_state.h"
-#include "run/controller_steps.h"
+#include "run/call_reports.h"
+#include "run/run_settings.h"
 
 namespace run {
 
