@@ -2,7 +2,7 @@
 
 #include "document/channel_state.h"
 #include "document/document_status.h"
-#include "formats/json_text.h"
+#include "text/json_text.h"
 #include "values/value_text.h"
 
 namespace formats {
@@ -10,9 +10,9 @@ namespace formats {
 namespace {
 
 void append_member(std::string& out, std::string_view name, std::string_view text) {
-    append_json_string(out, name);
+    text::append_json_string(out, name);
     out += ':';
-    append_json_string(out, text);
+    text::append_json_string(out, text);
 }
 
 // The value as the channel shows it: rounded to its places or the shortest
@@ -42,7 +42,7 @@ void append_channel(std::string& out, const document::Channel& channel, const st
         if (!value) continue;
         if (!first) out += ',';
         first = false;
-        append_json_string(out, limit.name);
+        text::append_json_string(out, limit.name);
         out += ':';
         values::ValueChars chars;
         out += values::limit_text(*value, chars);
@@ -72,7 +72,7 @@ std::string JsonDocument::document_text(const document::Document& doc) const {
     out += "],\"values\":{";
     for (std::size_t i = 0; i < channels.size(); ++i) {
         if (i > 0) out += ',';
-        append_json_string(out, channels[i].key);
+        text::append_json_string(out, channels[i].key);
         out += ':';
         out += document::shown_text(channels[i].channel);
     }

@@ -5,8 +5,8 @@
 #include <iterator>
 #include <optional>
 
-#include "formats/xml_text.h"
 #include "text/text.h"
+#include "text/xml_text.h"
 #include "values/value_text.h"
 
 namespace formats {
@@ -52,7 +52,7 @@ constexpr Line min_error_close{"</LimitMinError>"};
 // document unreadable for it, so every text goes through xml_text.
 void error_lines(std::string& out, std::string_view message) {
     append_line(out, "<Error>1</Error>");
-    append_line(out, "<Text>" + xml_text(text::trimmed(message)) + "</Text>");
+    append_line(out, "<Text>" + text::xml_text(text::trimmed(message)) + "</Text>");
     append_line(out, "");
 }
 
@@ -109,13 +109,13 @@ void channel_pieces(const document::Channel& channel, std::string_view value, co
 struct Room {
     std::size_t bytes = 0;
     void put(std::string_view text) { bytes += text.size(); }
-    void xml(std::string_view text) { bytes += xml_text_most * text.size(); }
+    void xml(std::string_view raw) { bytes += text::xml_text_most * raw.size(); }
 };
 
 struct Writer {
     char* at;
     void put(std::string_view text) { at = std::copy(text.begin(), text.end(), at); }
-    void xml(std::string_view text) { at = write_xml_text(at, text); }
+    void xml(std::string_view raw) { at = text::write_xml_text(at, raw); }
 };
 
 // A channel's lines, written in place: the numbers into buffers of their
@@ -143,7 +143,7 @@ struct EntryLines {
     void operator()(const document::DocumentError& error) const { error_lines(out, error.message); }
     void operator()(const document::ClosingText& closing) const {
         append_line(out, "");
-        append_line(out, "<Text>" + xml_text(text::trimmed(closing.text)) + "</Text>");
+        append_line(out, "<Text>" + text::xml_text(text::trimmed(closing.text)) + "</Text>");
     }
 };
 

@@ -2,7 +2,7 @@
 
 #include "document/channel_state.h"
 #include "document/document_status.h"
-#include "formats/json_text.h"
+#include "text/json_text.h"
 #include "values/value_text.h"
 
 namespace formats {
@@ -14,7 +14,7 @@ void append_macro(std::string& out, std::string_view macro, std::string_view tex
     out += "\"{#";
     out += macro;
     out += "}\":";
-    append_json_string(out, text);
+    text::append_json_string(out, text);
 }
 
 // "warn_above" as "WARN_ABOVE".
@@ -54,7 +54,7 @@ std::string ZabbixDiscovery::document_text(const document::Document& doc) const 
     // every item for lost.
     if (document::document_state(doc) == document::State::Unknown) {
         out += "{\"error\":";
-        append_json_string(out, document::status_text(doc));
+        text::append_json_string(out, document::status_text(doc));
         out += '}';
         out += settings().line_end;
         return out;

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace formats {
+namespace text {
 
 // The bytes as escaped UTF-8: valid UTF-8 passes unchanged, every other byte
 // is read as Windows-1252; "&", "<" and ">" are escaped, and characters
@@ -22,4 +22,4 @@ inline constexpr std::size_t xml_text_most = 5;
 // returns the end of what it wrote.
 char* write_xml_text(char* out, std::string_view bytes);
 
-}  // namespace formats
+}  // namespace text

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace formats {
+namespace text {
 
 // The bytes as a JSON string, quotes included, decoded as take_character
 // reads them (text/text_decoding.h); '"', '\' and the control characters below
@@ -13,4 +13,4 @@ namespace formats {
 void append_json_string(std::string& out, std::string_view bytes);
 std::string json_string(std::string_view bytes);
 
-}  // namespace formats
+}  // namespace text

@@ -1,8 +1,8 @@
-#include "formats/json_text.h"
+#include "text/json_text.h"
 
 #include "text/text_decoding.h"
 
-namespace formats {
+namespace text {
 
 namespace {
 
@@ -52,4 +52,4 @@ std::string json_string(std::string_view bytes) {
     return out;
 }
 
-}  // namespace formats
+}  // namespace text

@@ -1,5 +1,5 @@
 // Names and messages as PRTG's XML parser must read them.
-#include "formats/xml_text.h"
+#include "text/xml_text.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +47,7 @@ TEST(XmlText, Table) {
         {"mixed: UTF-8 kept, the rest Windows-1252", "\xC2\xB0/\xB0", "\xC2\xB0/\xC2\xB0"},
         {"empty", "", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(formats::xml_text(c.bytes), c.expected) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(text::xml_text(c.bytes), c.expected) << c.what;
 }
 
 }  // namespace

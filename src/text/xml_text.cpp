@@ -1,10 +1,10 @@
-#include "formats/xml_text.h"
+#include "text/xml_text.h"
 
 #include <algorithm>
 
 #include "text/text_decoding.h"
 
-namespace formats {
+namespace text {
 
 namespace {
 
@@ -53,4 +53,4 @@ std::string xml_text(std::string_view bytes) {
     return out;
 }
 
-}  // namespace formats
+}  // namespace text

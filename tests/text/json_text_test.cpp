@@ -1,5 +1,5 @@
 // Names and messages as a strict JSON parser must read them.
-#include "formats/json_text.h"
+#include "text/json_text.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ TEST(JsonText, Table) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string json = formats::json_string(c.bytes);
+        const std::string json = text::json_string(c.bytes);
         EXPECT_EQ(json, c.expected);
         EXPECT_EQ(json_problem(json), "");
     }
