@@ -15,10 +15,10 @@ namespace {
 // '"' nor '\'' (its parser skips a line whose name holds one, without a
 // word), each of them a '_'.
 std::string service_name(std::string_view bytes) {
-    std::string text = text::one_line_utf8(bytes);
+    std::string name = text::one_line_utf8(bytes);
     std::replace_if(
-        text.begin(), text.end(), [](char c) { return c == '"' || c == '\''; }, '_');
-    return text;
+        name.begin(), name.end(), [](char c) { return c == '"' || c == '\''; }, '_');
+    return name;
 }
 
 void append_service(std::string& out, std::string_view name) {
@@ -87,15 +87,15 @@ std::string CheckmkLocal::document_text(const document::Document& doc) const {
     out += ' ';
     append_service(out, service);
     out += " - ";
-    std::string text = document::status_text(doc);
+    std::string summary = document::status_text(doc);
     for (const document::Entry& entry : doc.entries) {
         const auto* channel = std::get_if<document::Channel>(&entry);
         if (!channel) continue;
         const document::ChannelState state = document::channel_state(*channel);
         if (state.state != document::State::Ok)
-            text.append("\\n").append(value_text(*channel)).append(" (" + state.reason + ")");
+            summary.append("\\n").append(value_text(*channel)).append(" (" + state.reason + ")");
     }
-    out += text::one_line_utf8(text);
+    out += text::one_line_utf8(summary);
     out += line_end;
 
     std::vector<std::string> names{service};
