@@ -28,10 +28,10 @@ State worse(State a, State b) { return static_cast<int>(a) >= static_cast<int>(b
 ChannelState channel_state(const Channel& channel) {
     const values::Limits& l = channel.limits;
     const double v = values::number_of(channel.value);
-    if (l.error_above && v > *l.error_above) return {State::Critical, beyond("error", "above", *l.error_above)};
-    if (l.error_below && v < *l.error_below) return {State::Critical, beyond("error", "below", *l.error_below)};
-    if (l.warn_above && v > *l.warn_above) return {State::Warning, beyond("warn", "above", *l.warn_above)};
-    if (l.warn_below && v < *l.warn_below) return {State::Warning, beyond("warn", "below", *l.warn_below)};
+    if (l.error.high && v > *l.error.high) return {State::Critical, beyond("error", "above", *l.error.high)};
+    if (l.error.low && v < *l.error.low) return {State::Critical, beyond("error", "below", *l.error.low)};
+    if (l.warn.high && v > *l.warn.high) return {State::Warning, beyond("warn", "above", *l.warn.high)};
+    if (l.warn.low && v < *l.warn.low) return {State::Warning, beyond("warn", "below", *l.warn.low)};
     if (!channel.warning.empty()) return {State::Warning, channel.warning};
     return {};
 }

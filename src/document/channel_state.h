@@ -27,13 +27,13 @@ std::string_view state_word(State state);
 // A channel's limits by the names the formats that name them give them.
 struct LimitName {
     std::string_view name;
-    std::optional<double> values::Limits::*limit;
+    values::Limit limit;
 };
 inline constexpr LimitName limit_names[] = {
-    {"warn_above", &values::Limits::warn_above},
-    {"warn_below", &values::Limits::warn_below},
-    {"error_above", &values::Limits::error_above},
-    {"error_below", &values::Limits::error_below},
+    {"warn_above", values::Limit::WarnAbove},
+    {"warn_below", values::Limit::WarnBelow},
+    {"error_above", values::Limit::ErrorAbove},
+    {"error_below", values::Limit::ErrorBelow},
 };
 
 // Critical beyond an error limit, else Warning beyond a warn limit, else Ok.

@@ -50,8 +50,8 @@ std::string level(std::optional<double> upper, std::optional<double> lower) {
 // name=value;warn;crit;min;max without its empty fields at the end.
 std::string metric(const document::Channel& channel, std::string_view key) {
     const values::Limits& l = channel.limits;
-    std::string fields[] = {document::shown_text(channel), level(l.warn_above, l.warn_below),
-                            level(l.error_above, l.error_below), channel.bit ? "0" : "", channel.bit ? "1" : ""};
+    std::string fields[] = {document::shown_text(channel), level(l.warn.high, l.warn.low),
+                            level(l.error.high, l.error.low), channel.bit ? "0" : "", channel.bit ? "1" : ""};
     std::size_t used = std::size(fields);
     while (used > 1 && fields[used - 1].empty()) --used;
     std::string out = metric_name(key);

@@ -38,7 +38,7 @@ void append_channel(std::string& out, const document::Channel& channel, const st
     out += ",\"limits\":{";
     bool first = true;
     for (const document::LimitName& limit : document::limit_names) {
-        const std::optional<double>& value = channel.limits.*limit.limit;
+        const std::optional<double>& value = values::limit_of(channel.limits, limit.limit);
         if (!value) continue;
         if (!first) out += ',';
         first = false;

@@ -37,9 +37,9 @@ std::string perfdata(const document::Channel& channel) {
     std::string out = perfdata_label(channel) + "=" + document::shown_text(channel);
     if (is_known_uom(channel.unit)) out += channel.unit;
     out += ';';
-    out += perfdata_range(l.warn_above, l.warn_below);
+    out += perfdata_range(l.warn.high, l.warn.low);
     out += ';';
-    out += perfdata_range(l.error_above, l.error_below);
+    out += perfdata_range(l.error.high, l.error.low);
     out += channel.bit ? ";0;1" : ";;";
     return out;
 }

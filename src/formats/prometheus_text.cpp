@@ -12,11 +12,11 @@ namespace formats {
 namespace {
 
 // The limits by the kind label's values.
-constexpr std::pair<std::string_view, std::optional<double> values::Limits::*> limit_kinds[] = {
-    {"warn_high", &values::Limits::warn_above},
-    {"warn_low", &values::Limits::warn_below},
-    {"error_high", &values::Limits::error_above},
-    {"error_low", &values::Limits::error_below},
+constexpr std::pair<std::string_view, values::Limit> limit_kinds[] = {
+    {"warn_high", values::Limit::WarnAbove},
+    {"warn_low", values::Limit::WarnBelow},
+    {"error_high", values::Limit::ErrorAbove},
+    {"error_low", values::Limit::ErrorBelow},
 };
 
 using Label = std::pair<std::string_view, std::string_view>;
@@ -112,7 +112,7 @@ std::string PrometheusText::document_text(const document::Document& doc) const {
     bool limits = false;
     for (const auto& [channel, key] : values) {
         for (const auto& [kind, limit] : limit_kinds) {
-            const std::optional<double>& value = channel.limits.*limit;
+            const std::optional<double>& value = values::limit_of(channel.limits, limit);
             if (!value) continue;
             if (!limits)
                 append_family(out, "s7_limit",

@@ -60,13 +60,13 @@ void error_lines(std::string& out, std::string_view message) {
 // numbers are the shortest decimals that read back as the limits.
 struct LimitElement {
     std::string_view open, close;
-    std::optional<double> values::Limits::*limit;
+    values::Limit limit;
 };
 constexpr LimitElement limit_elements[] = {
-    {"<LimitMaxError>", max_error_close, &values::Limits::error_above},
-    {"<LimitMaxWarning>", max_warning_close, &values::Limits::warn_above},
-    {"<LimitMinWarning>", min_warning_close, &values::Limits::warn_below},
-    {"<LimitMinError>", min_error_close, &values::Limits::error_below},
+    {"<LimitMaxError>", max_error_close, values::Limit::ErrorAbove},
+    {"<LimitMaxWarning>", max_warning_close, values::Limit::WarnAbove},
+    {"<LimitMinWarning>", min_warning_close, values::Limit::WarnBelow},
+    {"<LimitMinError>", min_error_close, values::Limit::ErrorBelow},
 };
 using LimitTexts = std::array<std::string_view, std::size(limit_elements)>;
 
@@ -89,7 +89,7 @@ void channel_pieces(const document::Channel& channel, std::string_view value, co
     if (channel.decimals) to.put(all_places);
     if (channel.limits.any()) to.put(limit_mode);
     for (std::size_t i = 0; i < limits.size(); ++i) {
-        if (!(channel.limits.*limit_elements[i].limit)) continue;
+        if (!(values::limit_of(channel.limits, limit_elements[i].limit))) continue;
         to.put(limit_elements[i].open);
         to.put(limits[i]);
         to.put(limit_elements[i].close);
@@ -126,7 +126,7 @@ void channel_lines(std::string& out, const document::Channel& channel) {
     std::array<values::ValueChars, std::size(limit_elements)> limit_chars;
     LimitTexts limits;
     for (std::size_t i = 0; i < limits.size(); ++i)
-        if (const std::optional<double>& limit = channel.limits.*limit_elements[i].limit)
+        if (const std::optional<double>& limit = values::limit_of(channel.limits, limit_elements[i].limit))
             limits[i] = values::limit_text(*limit, limit_chars[i]);
     Room room;
     channel_pieces(channel, value, limits, room);

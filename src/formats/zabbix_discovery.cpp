@@ -37,7 +37,7 @@ void append_row(std::string& out, const document::Channel& channel, const std::s
     // Only the limits the profile sets: the discovery rule's overrides leave
     // out the trigger prototypes of a limit whose macro a row lacks.
     for (const document::LimitName& limit : document::limit_names) {
-        const std::optional<double>& value = channel.limits.*limit.limit;
+        const std::optional<double>& value = values::limit_of(channel.limits, limit.limit);
         if (!value) continue;
         out += ',';
         append_macro(out, macro_name(limit.name), values::limit_text(*value));

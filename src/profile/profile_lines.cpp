@@ -60,8 +60,8 @@ values::Presentation presentation_of(const ChannelSettings& settings) {
     const auto value_of = [](const std::optional<SettingNumber>& n) -> std::optional<double> {
         return n ? std::optional<double>(n->value) : std::nullopt;
     };
-    p.limits = {value_of(settings.warn_above), value_of(settings.warn_below), value_of(settings.error_above),
-                value_of(settings.error_below)};
+    p.limits = {{value_of(settings.warn_below), value_of(settings.warn_above)},
+                {value_of(settings.error_below), value_of(settings.error_above)}};
     if (settings.lookup) p.lookup = *settings.lookup;
     return p;
 }

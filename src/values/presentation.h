@@ -12,10 +12,30 @@ namespace values {
 // Limits on the value a channel shows, each a strict comparison; a monitor
 // that judges states (the monitoring plugin) reads them, PRTG takes them as
 // the channel's limits.
-struct Limits {
-    std::optional<double> warn_above, warn_below, error_above, error_below;
-    bool any() const { return warn_above || warn_below || error_above || error_below; }
+// A range of the values that stay within it, as a monitoring plugin's
+// "low:high": beyond high or below low is beyond the range.
+struct Range {
+    std::optional<double> low, high;
+    bool any() const { return low || high; }
 };
+
+struct Limits {
+    Range warn, error;
+    bool any() const { return warn.any() || error.any(); }
+};
+
+// One of the four limits, for the formats that name each of them.
+enum class Limit { WarnAbove, WarnBelow, ErrorAbove, ErrorBelow };
+
+inline const std::optional<double>& limit_of(const Limits& limits, Limit limit) {
+    switch (limit) {
+        case Limit::WarnAbove: return limits.warn.high;
+        case Limit::WarnBelow: return limits.warn.low;
+        case Limit::ErrorAbove: return limits.error.high;
+        case Limit::ErrorBelow: break;
+    }
+    return limits.error.low;
+}
 
 // The value shown is low + (raw - raw_low) * (high - low) / (raw_high - raw_low),
 // also outside the raw range; raw_low and raw_high differ.

@@ -39,7 +39,7 @@ void expect_rendered(const Case& c) {
 }
 
 TEST(JsonFormats, GoodRuns) {
-    const values::Limits boiler{80, std::nullopt, 95, 5};
+    const values::Limits boiler{{std::nullopt, 80}, {5, 95}};
     const Case cases[] = {
         {"values, a bit and the run state",
          [] {
@@ -63,11 +63,12 @@ TEST(JsonFormats, GoodRuns) {
         {"limits: the worst state wins, each channel says why; places as the channel shows them",
          [&] {
              Channel hot = channel("EW64", "Boiler temperature", "degC", "Int", 96.5, boiler);
-             Channel level =
-                 channel("EW66", "Level", "%", "Word", std::int64_t{5}, {std::nullopt, 10, std::nullopt, std::nullopt});
+             Channel level = channel("EW66", "Level", "%", "Word", std::int64_t{5},
+                                     {{10, std::nullopt}, {std::nullopt, std::nullopt}});
              level.text = "5.00";
              level.decimals = 2;
-             Channel within = channel("EW68", "Return", "degC", "Int", -2.25, {std::nullopt, -20.5, std::nullopt, -30});
+             Channel within =
+                 channel("EW68", "Return", "degC", "Int", -2.25, {{-20.5, std::nullopt}, {-30, std::nullopt}});
              return good_run({hot, level, within});
          },
          head +

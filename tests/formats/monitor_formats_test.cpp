@@ -59,9 +59,9 @@ TEST(MonitorFormats, GoodRuns) {
     const Case cases[] = {
         {"values of each kind, limits on both sides, and the run state",
          [] {
-             Channel pressure =
-                 channel("EW0", "Pressure", "bar", "Int", std::int64_t{300}, {200, std::nullopt, 400, std::nullopt});
-             Channel level = channel("EW2", "Level", "%", "Word", std::int64_t{42}, {90, 10, std::nullopt, 5});
+             Channel pressure = channel("EW0", "Pressure", "bar", "Int", std::int64_t{300},
+                                        {{std::nullopt, 200}, {std::nullopt, 400}});
+             Channel level = channel("EW2", "Level", "%", "Word", std::int64_t{42}, {{10, 90}, {5, std::nullopt}});
              Channel flow = channel("DB10.DBD4", "Flow", "l/min", "Real", 2.5f);
              Channel scaled = channel("EW4", "Temperature", "degC", "Int", 21.0);
              scaled.text = "21.0";
@@ -287,22 +287,22 @@ TEST(MonitorFormats, CheckmkShowsTheStateTheOtherFormatsDecide) {
         bool bit;
         State state;
     } cases[] = {
-        {"below warn>80", std::int64_t{79}, {80, none, none, none}, false, State::Ok},
-        {"on warn>80", std::int64_t{80}, {80, none, none, none}, false, State::Ok},
-        {"above warn>80", std::int64_t{81}, {80, none, none, none}, false, State::Warning},
-        {"on error>95 above warn>80", std::int64_t{95}, {80, none, 95, none}, false, State::Warning},
-        {"above error>95", std::int64_t{96}, {80, none, 95, none}, false, State::Critical},
-        {"on warn<10", std::int64_t{10}, {none, 10, none, none}, false, State::Ok},
-        {"below warn<10", std::int64_t{9}, {none, 10, none, none}, false, State::Warning},
-        {"on error<5 below warn<10", std::int64_t{5}, {none, 10, none, 5}, false, State::Warning},
-        {"below error<5", std::int64_t{4}, {none, 10, none, 5}, false, State::Critical},
-        {"a scaled value on warn>80.5", 80.5, {80.5, none, none, none}, false, State::Ok},
-        {"a scaled value just above it", 80.50000000000001, {80.5, none, none, none}, false, State::Warning},
-        {"a scaled value on error<-0.5", -0.5, {none, none, none, -0.5}, false, State::Ok},
-        {"a bit 0 with error>0", std::int64_t{0}, {none, none, 0, none}, false, State::Ok},
-        {"a bit 1 with error>0", std::int64_t{1}, {none, none, 0, none}, true, State::Critical},
-        {"a bit 1 with warn<1", std::int64_t{1}, {none, 1, none, none}, true, State::Ok},
-        {"a bit 0 with warn<1", std::int64_t{0}, {none, 1, none, none}, true, State::Warning},
+        {"below warn>80", std::int64_t{79}, {{none, 80}, {none, none}}, false, State::Ok},
+        {"on warn>80", std::int64_t{80}, {{none, 80}, {none, none}}, false, State::Ok},
+        {"above warn>80", std::int64_t{81}, {{none, 80}, {none, none}}, false, State::Warning},
+        {"on error>95 above warn>80", std::int64_t{95}, {{none, 80}, {none, 95}}, false, State::Warning},
+        {"above error>95", std::int64_t{96}, {{none, 80}, {none, 95}}, false, State::Critical},
+        {"on warn<10", std::int64_t{10}, {{10, none}, {none, none}}, false, State::Ok},
+        {"below warn<10", std::int64_t{9}, {{10, none}, {none, none}}, false, State::Warning},
+        {"on error<5 below warn<10", std::int64_t{5}, {{10, none}, {5, none}}, false, State::Warning},
+        {"below error<5", std::int64_t{4}, {{10, none}, {5, none}}, false, State::Critical},
+        {"a scaled value on warn>80.5", 80.5, {{none, 80.5}, {none, none}}, false, State::Ok},
+        {"a scaled value just above it", 80.50000000000001, {{none, 80.5}, {none, none}}, false, State::Warning},
+        {"a scaled value on error<-0.5", -0.5, {{none, none}, {-0.5, none}}, false, State::Ok},
+        {"a bit 0 with error>0", std::int64_t{0}, {{none, none}, {none, 0}}, false, State::Ok},
+        {"a bit 1 with error>0", std::int64_t{1}, {{none, none}, {none, 0}}, true, State::Critical},
+        {"a bit 1 with warn<1", std::int64_t{1}, {{1, none}, {none, none}}, true, State::Ok},
+        {"a bit 0 with warn<1", std::int64_t{0}, {{1, none}, {none, none}}, true, State::Warning},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -29,7 +29,7 @@ document::Channel channel(std::string name, std::string unit, Value value, Limit
 
 values::Limits limits(std::optional<double> warn_above, std::optional<double> warn_below,
                       std::optional<double> error_above, std::optional<double> error_below) {
-    return Limits{warn_above, warn_below, error_above, error_below};
+    return Limits{{warn_below, warn_above}, {error_below, error_above}};
 }
 
 document::Document good_run(const std::vector<Channel>& channels) {

@@ -261,7 +261,7 @@ TEST(SensorOutput, XmlChannelWithEveryElement) {
     channel.value = 1e300;
     channel.text = "-" + std::string(309, '9') + ".000000";
     channel.decimals = 6;
-    channel.limits = {80, -0.5, -1.7976931348623157e308, 1e23};
+    channel.limits = {{-0.5, 80}, {1e23, -1.7976931348623157e308}};
     channel.lookup = "a&b";
     channel.warning = "why";
     add_channel(run, channel);
