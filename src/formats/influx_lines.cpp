@@ -18,14 +18,11 @@ bool special_in_tag(char c) { return c == ',' || c == '=' || c == ' '; }
 // protocol has no empty tag value: such a tag is left out.
 void append_tag(std::string& out, std::string_view name, std::string_view bytes) {
     std::string value;
-    const auto drop_backslashes = [&value] {
-        while (!value.empty() && value.back() == '\\') value.pop_back();
-    };
     for (char c : text::one_line_utf8(bytes)) {
         if (special_in_tag(c)) value += '\\';
         value += c;
     }
-    drop_backslashes();
+    while (!value.empty() && value.back() == '\\') value.pop_back();
     if (value.empty()) return;
     out += ',';
     out += name;
